@@ -157,19 +157,35 @@ void RowSet::execWrite(const QString& sql, const QVariantMap& values, const QVar
 
 void RowSet::apply()
 {
+    apply({});
+}
+
+void RowSet::apply(const std::function<void(const QVariantMap& row)>& alongside)
+{
     if (state_ == State::Insert) {
         if (insertSql_.isEmpty())
             throw DbError(QStringLiteral("Ehhez az adathalmazhoz nincs beszúró utasítás."));
-        execWrite(insertSql_, buffer_, {});
-        rows_ << buffer_;
-        current_ = count() - 1;
     } else if (state_ == State::Edit) {
         if (updateSql_.isEmpty())
             throw DbError(QStringLiteral("Ehhez az adathalmazhoz nincs módosító utasítás."));
-        execWrite(updateSql_, buffer_, rows_.at(current_));
-        rows_[current_] = buffer_;
     } else {
         return;
+    }
+    {
+        Transaction transaction(connection_);
+        if (state_ == State::Insert)
+            execWrite(insertSql_, buffer_, {});
+        else
+            execWrite(updateSql_, buffer_, rows_.at(current_));
+        if (alongside)
+            alongside(buffer_);
+        transaction.commit();
+    }
+    if (state_ == State::Insert) {
+        rows_ << buffer_;
+        current_ = count() - 1;
+    } else {
+        rows_[current_] = buffer_;
     }
     buffer_.clear();
     setState(State::Browse);

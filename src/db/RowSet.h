@@ -6,12 +6,16 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace zentar::db {
 
 // The rows of one select, a current row, and the insert / update / delete statements that write
 // them back. Statements name their parameters after columns (":nev") and old values as
 // ":old_<column>" (the row as it was read), so an update can change a key. Every apply commits
-// at once (unless the connection is inside a Transaction).
+// at once (unless the connection is inside a Transaction). A save that writes more than the row
+// (index rows, a register line) passes those writes to apply(): they run in the row's own
+// transaction, and the row set takes the row over only once everything is committed.
 //
 //   RowSet readers(db);
 //   readers.setSelect("select * from kvtaros where lower(nev) like ? order by nev", {likePrefix(text)});
@@ -67,6 +71,10 @@ public:
     void setValue(const QString& column, const QVariant& value);
     // Writes the buffer with the insert or update statement; back to browsing.
     void apply();
+    // Writes the buffer and then runs `alongside` with the written row, both in one transaction.
+    // When either throws, nothing is written, the exception goes on and the buffer stays in edit
+    // (the rows held are those read before), so the librarian can correct it and save again.
+    void apply(const std::function<void(const QVariantMap& row)>& alongside);
     // Drops the buffer; back to browsing.
     void cancel();
     // Deletes the current row with the delete statement.

@@ -136,6 +136,48 @@ TEST_F(DatabaseTest, RowSetUpdateKeyedOnOldKeyChangesTheKey)
     EXPECT_EQ(places.count(), 2);
 }
 
+// A save that writes more than its row: the row and the writes alongside it commit together. When
+// the writes alongside fail (an insert or an update), nothing is written and the row set keeps the
+// buffer in edit with the rows it held, so saving again once the fault is gone writes one row.
+TEST_F(DatabaseTest, RowSetApplyWithWritesAlongsideIsOneTransaction)
+{
+    db.exec("insert into lhely (lhely) values (?)", { "Raktár" });
+    RowSet places(db);
+    places.setSelect("select lhely from lhely order by lhely");
+    places.setInsertSql("insert into lhely (lhely) values (:lhely)");
+    places.setUpdateSql("update lhely set lhely = :lhely where lhely = :old_lhely");
+    places.open();
+    const auto alongside = [this](const QVariantMap& row) {
+        db.exec("insert into kvtarkod (kvtarkod) values (?)", { row.value("lhely") });
+    };
+    db.exec("insert into kvtarkod (kvtarkod) values (?)", { "Szertár" }); // makes the write alongside fail
+
+    for (bool inserting : { true, false }) {
+        SCOPED_TRACE(inserting ? "insert" : "update");
+        if (inserting)
+            places.append();
+        else
+            places.first();
+        places.setValue("lhely", "Szertár");
+        EXPECT_THROW(places.apply(alongside), DbError);
+        EXPECT_EQ(db.scalar("select count(*) from lhely where lhely = ?", { "Szertár" }).toInt(), 0);
+        EXPECT_EQ(db.scalar("select count(*) from lhely").toInt(), 1);
+        EXPECT_TRUE(places.isEditing());
+        EXPECT_EQ(places.value("lhely").toString(), QStringLiteral("Szertár"));
+        EXPECT_EQ(places.count(), 1);
+        EXPECT_EQ(places.valueAt(0, "lhely").toString(), QStringLiteral("Raktár"));
+        places.cancel();
+    }
+    db.exec("delete from kvtarkod where kvtarkod = ?", { "Szertár" });
+    places.append();
+    places.setValue("lhely", "Szertár");
+    places.apply(alongside);
+    EXPECT_FALSE(places.isEditing());
+    EXPECT_EQ(places.count(), 2);
+    EXPECT_EQ(db.scalar("select count(*) from lhely where lhely = ?", { "Szertár" }).toInt(), 1);
+    EXPECT_EQ(db.scalar("select count(*) from kvtarkod where kvtarkod = ?", { "Szertár" }).toInt(), 1);
+}
+
 TEST_F(DatabaseTest, FailingStatementThrowsTheEnginesMessage)
 {
     try {
