@@ -26,9 +26,8 @@ QString BookRecords::save(db::RowSet& records)
         records.setValue(QStringLiteral("kvtaros2"), s_.librarian);
         records.setValue(QStringLiteral("mdatum"), s_.today);
     }
-    records.apply();
-    const QVariantMap row = records.rowAt(records.currentIndex());
-    rebuildIndex(row.value(QStringLiteral("id")).toInt(), row);
+    // The record and its index rows are one transaction: a failing index leaves the record unsaved.
+    records.apply([this](const QVariantMap& row) { rebuildIndex(row.value(QStringLiteral("id")).toInt(), row); });
     return {};
 }
 
@@ -65,11 +64,10 @@ void BookRecords::saveAnalytic(db::RowSet& analytics, int hostId)
     analytics.setValue(QStringLiteral("konyvid"), hostId);
     analytics.setValue(QStringLiteral("datum"), s_.today);
     analytics.setValue(QStringLiteral("kvtaros"), s_.librarian);
-    analytics.apply();
     // All the host's analytic rows are rewritten from kv_an, so saving a part again replaces its
-    // rows instead of adding a second set; the host's own save leaves these rows alone.
-    // A failing rebuild keeps the old rows (it is one transaction); saving again repairs it.
-    rebuildAnalyticIndex(s_.db, hostId);
+    // rows instead of adding a second set; the host's own save leaves these rows alone. The part
+    // and the rewritten rows are one transaction: a failing rebuild leaves the part unsaved.
+    analytics.apply([this, hostId](const QVariantMap&) { rebuildAnalyticIndex(s_.db, hostId); });
 }
 
 bool BookRecords::addSubject(const QString& text)

@@ -21,7 +21,8 @@ public:
 
     // Saves the current row of `records` (inserting when it is a new row): without a title
     // nothing is written and the message comes back; otherwise the key (new rows), the document
-    // type and the stamps are set, the row is written and its index rebuilt. Throws db::DbError.
+    // type and the stamps are set, the row is written and its index rebuilt, in one transaction (on a
+    // failure nothing is written and the row stays in edit). Throws db::DbError.
     QString save(db::RowSet& records);
 
     // The columns "Másol" carries over into the duplicate.
@@ -31,7 +32,8 @@ public:
     int duplicate(const QVariantMap& record, const QString& language);
 
     // Saves the current analytic record of host `hostId` (a new key for a new one) and rewrites
-    // the host's "Könyv AN" index rows from all its analytic records. Throws db::DbError.
+    // the host's "Könyv AN" index rows from all its analytic records, in one transaction.
+    // Throws db::DbError.
     void saveAnalytic(db::RowSet& analytics, int hostId);
 
     // "Tárgyszólistára tesz" / "Listára ment": true when the text was added (not empty and not
