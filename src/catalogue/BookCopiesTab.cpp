@@ -197,10 +197,10 @@ void BookCopiesTab::showCount()
     count_->setText(countText(copies_.count()));
 }
 
-void BookCopiesTab::startFirstCopy()
+void BookCopiesTab::startFirstCopy(const QVariantMap& previous)
 {
     copies_.append();
-    CopyRules(shared_.session).fillNewCopy(copies_);
+    CopyRules(shared_.session).fillNewCopy(copies_, previous);
 }
 
 void BookCopiesTab::activate()
@@ -248,7 +248,11 @@ void BookCopiesTab::newCopy()
 {
     if (shared_.recordId() <= 0)
         return;
-    startFirstCopy();
+    // What the form shows now (a stored copy or one being typed) is the previous copy.
+    QVariantMap previous;
+    for (const QString& column : CopyRules::carriedToNewCopy())
+        previous.insert(column, form_.value(column));
+    startFirstCopy(previous);
     save_->setEnabled(true);
     form_.focus(QStringLiteral("lbetu"));
 }
@@ -271,6 +275,18 @@ bool BookCopiesTab::saveCopy()
     const CopyRules rules(shared_.session);
     const QVariant number = form_.value(QStringLiteral("lszam"));
     try {
+        if (!copies_.isEditing() && copies_.currentIndex() < 0)
+            return false;
+        const QVariant key
+            = copies_.state() == db::RowSet::State::Insert ? QVariant() : copies_.value(QStringLiteral("sorszam"));
+        const QString refusal
+            = rules.saveRefusal({ { QStringLiteral("statusz"), form_.value(QStringLiteral("statusz")) },
+                                    { QStringLiteral("vonalkod"), form_.value(QStringLiteral("vonalkod")) } },
+                key);
+        if (!refusal.isEmpty()) {
+            dialogs.warning(refusal);
+            return false;
+        }
         if (number.isNull()) {
             if (!dialogs.confirm(QStringLiteral("Nincs megadva a leltári szám! Menti?")))
                 return false;
@@ -278,8 +294,6 @@ bool BookCopiesTab::saveCopy()
             if (!dialogs.confirm(QStringLiteral("Ilyen leltári számú dokumentum már létezik. Folytatja a mentést?")))
                 return false;
         }
-        if (!copies_.isEditing() && copies_.currentIndex() < 0)
-            return false;
         // The copy joins the line under its number when it is new or its number changed.
         const QVariant stored = copies_.state() == db::RowSet::State::Insert
             ? QVariant()
@@ -292,10 +306,15 @@ bool BookCopiesTab::saveCopy()
             return false;
         }
         rules.stamp(copies_, recordId);
-        copies_.apply();
+        // The copy and its inventory-book line are one transaction.
+        const bool ownNumbered
+            = !number.isNull() && form_.text(QStringLiteral("tulaj")) == shared_.session.ownLibraryCode;
+        const QVariantMap record = shared_.storedRecord();
+        copies_.apply([&](const QVariantMap& copy) {
+            if (ownNumbered)
+                rules.updateInventoryLine(copy, record, addsUnit);
+        });
         showCount();
-        if (!number.isNull() && form_.text(QStringLiteral("tulaj")) == shared_.session.ownLibraryCode)
-            rules.updateInventoryLine(copies_.rowAt(copies_.currentIndex()), shared_.storedRecord(), addsUnit);
     } catch (const db::DbError& e) {
         dialogs.showDbError(e);
         return false;
@@ -309,7 +328,19 @@ void BookCopiesTab::deleteCopy()
     if (copies_.state() == db::RowSet::State::Insert) {
         copies_.cancel();
     } else {
-        if (copies_.currentIndex() < 0 || !shared_.ctx.dialogs.confirmDelete())
+        if (copies_.currentIndex() < 0)
+            return;
+        try {
+            const QString refusal = CopyRules(shared_.session).deleteRefusal(copies_.rowAt(copies_.currentIndex()));
+            if (!refusal.isEmpty()) {
+                shared_.ctx.dialogs.warning(refusal);
+                return;
+            }
+        } catch (const db::DbError& e) {
+            shared_.ctx.dialogs.showDbError(e);
+            return;
+        }
+        if (!shared_.ctx.dialogs.confirmDelete())
             return;
         try {
             copies_.remove(); // the inventory-book line stays

@@ -35,17 +35,20 @@ public:
     // The copy set closes (the first tab shown again, a new record started).
     void close();
 
+    // " Új": a new copy carrying over the location, loan status and owner of the copy shown.
     void newCopy();
     void nextNumber();
-    // Saves the copy shown (with its inventory-book line); false when nothing was written.
+    // Saves the copy shown with its inventory-book line in one transaction; a copy without loan
+    // status or with another copy's barcode is refused. False when nothing was written.
     bool saveCopy();
+    // Deletes the copy shown after the shared confirmation; a copy on loan is refused.
     void deleteCopy();
     void multiply();
     void step(bool forward);
 
 private:
     void showCount();
-    void startFirstCopy();
+    void startFirstCopy(const QVariantMap& previous = {});
 
     BookShared& shared_;
     db::RowSet copies_;

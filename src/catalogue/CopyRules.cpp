@@ -39,12 +39,55 @@ bool CopyRules::numberUsedByOtherRecord(qlonglong number, int recordId) const
     return !rows.isEmpty() && rows.first().value(QStringLiteral("id")).toInt() != recordId;
 }
 
-void CopyRules::fillNewCopy(db::RowSet& copies) const
+QStringList CopyRules::carriedToNewCopy()
+{
+    return { QStringLiteral("lhely"), QStringLiteral("statusz"), QStringLiteral("tulaj") };
+}
+
+void CopyRules::fillNewCopy(db::RowSet& copies, const QVariantMap& previous) const
 {
     copies.setValue(QStringLiteral("beszdatum"), QString::number(s_.today.year()));
     copies.setValue(QStringLiteral("nemz"), QStringLiteral("n"));
     if (!s_.ownLibraryCode.isEmpty())
         copies.setValue(QStringLiteral("tulaj"), s_.ownLibraryCode);
+    for (const QString& column : carriedToNewCopy()) {
+        if (present(previous.value(column)))
+            copies.setValue(column, previous.value(column));
+    }
+}
+
+QString CopyRules::barcodeTakenMessage(const QVariant& otherNumber)
+{
+    const QString base = QStringLiteral("Ilyen vonalkódú példány már létezik");
+    if (otherNumber.isNull())
+        return base + QStringLiteral("! Adjon meg másik vonalkódot.");
+    return base + QStringLiteral(" (leltári szám: %1)! Adjon meg másik vonalkódot.").arg(otherNumber.toLongLong());
+}
+
+QString CopyRules::saveRefusal(const QVariantMap& copy, const QVariant& sorszam) const
+{
+    if (!present(copy.value(QStringLiteral("statusz"))))
+        return statusRequiredMessage();
+    // The desk finds a copy by the trimmed barcode, whatever its document type.
+    const QString barcode = textOf(copy, QStringLiteral("vonalkod")).trimmed();
+    if (barcode.isEmpty())
+        return {};
+    const QList<QVariantMap> others = s_.db.rows(
+        QStringLiteral("select first 1 lszam from kpld where vonalkod = ? and sorszam <> ? order by sorszam"),
+        { barcode, sorszam.isNull() ? QVariant(-1) : sorszam }); // a new copy has no key yet
+    if (others.isEmpty())
+        return {};
+    return barcodeTakenMessage(others.first().value(QStringLiteral("lszam")));
+}
+
+QString CopyRules::deleteRefusal(const QVariantMap& copy) const
+{
+    const QString barcode = textOf(copy, QStringLiteral("vonalkod")).trimmed();
+    if (barcode.isEmpty())
+        return {};
+    if (s_.db.scalar(QStringLiteral("select count(*) from kolcson where vonalkod = ?"), { barcode }).toLongLong() > 0)
+        return onLoanMessage();
+    return {};
 }
 
 void CopyRules::stamp(db::RowSet& copies, int recordId) const

@@ -38,8 +38,22 @@ public:
     // The stamps of a copy about to be written: a new copy gets its key, record, document type
     // and creator; a stored one its modifier and date.
     void stamp(db::RowSet& copies, int recordId) const;
-    // The new copy's defaults: the acquisition year, not a minority copy, the own library.
-    void fillNewCopy(db::RowSet& copies) const;
+    // The new copy's defaults: the acquisition year, not a minority copy, the own library; then
+    // what " Új" carries over from the copy shown before (`previous`, when there was one): its
+    // location, loan status and owner, so a run of copies is quick to enter.
+    void fillNewCopy(db::RowSet& copies, const QVariantMap& previous = {}) const;
+    static QStringList carriedToNewCopy(); // lhely, statusz, tulaj
+
+    // Why the copy about to be saved cannot be: the loan status is missing, or another copy
+    // (`sorszam` is the copy's own key, null for a new one) already has its barcode — loans are
+    // found by barcode, so two copies under one barcode would mix up their loans. Empty when
+    // the copy can be saved.
+    QString saveRefusal(const QVariantMap& copy, const QVariant& sorszam) const;
+    static QString statusRequiredMessage() { return QStringLiteral("A kölcsönzési státusz megadása kötelező!"); }
+    static QString barcodeTakenMessage(const QVariant& otherNumber);
+    // Why the copy cannot be deleted: it is on loan (a loan row names its barcode). Empty when it can.
+    QString deleteRefusal(const QVariantMap& copy) const;
+    static QString onLoanMessage() { return QStringLiteral("A példány nem törölhető, mert ki van kölcsönözve!"); }
 
     // The line rules. `line` is the line found under the copy's number (none when there is
     // none); `addsUnit` tells whether this save adds the copy under that number (a new copy, or

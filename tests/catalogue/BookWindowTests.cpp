@@ -1,12 +1,14 @@
-#include "support/QtPrinters.h"
 #include "catalogue/BookAnalyticsTab.h"
 #include "catalogue/BookCopiesTab.h"
 #include "catalogue/BookRecordTab.h"
 #include "catalogue/BookWindow.h"
 #include "catalogue/CardEditor.h"
+#include "catalogue/CodeLists.h"
+#include "catalogue/CopyRules.h"
 #include "platform/FunctionKeyInput.h"
 #include "platform/MenuActions.h"
 #include "platform/TextFile.h"
+#include "support/QtPrinters.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 
 using namespace zentar;
@@ -44,6 +47,74 @@ protected:
     static void type(platform::DataForm& form, const QString& column, const QString& text)
     {
         form.setValue(column, text);
+    }
+
+    // Types `text` into the field's editor as keys (an editable combo's line edit; a fixed list
+    // picks its item by the typed keys), replacing what was there.
+    static void keys(platform::DataForm& form, const QString& column, const QString& text)
+    {
+        // QTest::keyClicks knows only ASCII keys: an accented letter goes as a key event with its text.
+        auto clicks = [](QWidget* target, const QString& chars) {
+            for (const QChar ch : chars) {
+                if (ch.unicode() < 0x80) {
+                    QTest::keyClick(target, ch.toLatin1());
+                } else {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(target, &press);
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(target, &release);
+                }
+            }
+        };
+        QWidget* editor = form.editor(column);
+        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !combo->isEditable()) {
+            combo->setFocus();
+            clicks(combo, text);
+            return;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            editor = combo->lineEdit();
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr) << column.toStdString();
+        line->setFocus();
+        line->selectAll();
+        clicks(line, text);
+    }
+
+    static QPushButton* button(QWidget* tab, const char* name)
+    {
+        auto* b = tab->findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+
+    // The own library code ISK1 and a location.
+    void prepareLibrary()
+    {
+        db.exec("update konyvtar set kvtkod = 'ISK1'");
+        db.exec("insert into kvtarkod (kvtarkod) values ('ISK1')");
+        db.exec("insert into lhely (lhely) values ('Olvasóterem')");
+    }
+
+    // A new stored record in a new book window, its copies tab shown.
+    BookWindow* openCopiesOfNewRecord(const char* title)
+    {
+        BookWindow* window = open(menu::CatalogueBook);
+        if (!window)
+            return nullptr;
+        keys(window->recordTab()->form(), "fc", QString::fromUtf8(title));
+        EXPECT_TRUE(window->recordTab()->save());
+        window->tabs()->setCurrentIndex(1);
+        return window;
+    }
+
+    // Fills the copy form as the librarian would: number, barcode, loan status.
+    void typeCopy(BookCopiesTab* copies, const QString& number, const QString& barcode, const QString& status)
+    {
+        keys(copies->form(), "lszam", number);
+        keys(copies->form(), "vonalkod", barcode);
+        if (!status.isEmpty())
+            keys(copies->form(), "statusz", status);
     }
 };
 
@@ -121,6 +192,7 @@ TEST_F(BookWindowTest, RecordCopiesAndSearchThroughTheWindow)
     EXPECT_EQ(copies->form().text("lszam"), QStringLiteral("1"));
     EXPECT_EQ(copies->form().text("tulaj"), QStringLiteral("ISK1"));
     type(copies->form(), "vonalkod", "1");
+    type(copies->form(), "statusz", catalogue::codes::statusz::ThreeWeeks);
     ASSERT_TRUE(copies->saveCopy());
     EXPECT_EQ(db.scalar("select beszdatum from kpld").toString(), QStringLiteral("2024"));
     EXPECT_EQ(db.scalar("select cim from lkonyv where lszam = 1").toString(), QStringLiteral("Egri csillagok"));
@@ -148,6 +220,7 @@ TEST_F(BookWindowTest, RecordCopiesAndSearchThroughTheWindow)
     ASSERT_TRUE(record->save());
     window->tabs()->setCurrentIndex(1);
     type(copies->form(), "lszam", "2");
+    type(copies->form(), "statusz", catalogue::codes::statusz::ThreeWeeks);
     dialogs.answer(QMessageBox::No);
     EXPECT_FALSE(copies->saveCopy());
     EXPECT_EQ(dialogs.texts("question").value(0),
@@ -232,6 +305,196 @@ TEST_F(BookWindowTest, FunctionKeysAppendTheirTextsAndTheWheelScrollsTheWindow)
     EXPECT_EQ(wheel->scroll(1), 0); // not above the top
     EXPECT_EQ(wheel->scroll(-3), 30);
     EXPECT_EQ(wheel->scroll(1), 20);
+}
+
+// Every save of the window is one transaction: a failure after the first row is written (here
+// a trigger refusing the next table the save writes) leaves nothing behind, the typed data stays
+// in the form, and saving again once the fault is gone writes exactly one row.
+TEST_F(BookWindowTest, EachSaveIsOneTransaction)
+{
+    db.exec("create exception zentar_test_failure 'injected failure'");
+    for (const char* table : { "KSZERZO", "KCIM", "LKONYV" }) {
+        db.exec(QStringLiteral("create trigger fail_%1 for %1 before insert as begin "
+                               "if (rdb$get_context('USER_SESSION', 'FAIL_ON') = '%1') then "
+                               "exception zentar_test_failure; end")
+                    .arg(QString::fromLatin1(table)));
+    }
+    auto failOn = [this](const QString& table) {
+        db.scalar("select rdb$set_context('USER_SESSION', 'FAIL_ON', ?) from rdb$database", { table });
+    };
+
+    struct Case {
+        const char* part;
+        const char* failOn;
+        const char* written; // the first table the save writes: empty after the failure
+        std::function<void(BookWindow*)> fill;
+        std::function<bool(BookWindow*)> save;
+    };
+    const Case cases[] = {
+        { "record, its author rows", "KSZERZO", "konyv",
+            [](BookWindow* w) {
+                keys(w->recordTab()->form(), "szerzo", "Gárdonyi Géza");
+                keys(w->recordTab()->form(), "fc", "Egri csillagok");
+            },
+            [](BookWindow* w) { return w->recordTab()->save(); } },
+        { "record, its title rows", "KCIM", "konyv",
+            [](BookWindow* w) { keys(w->recordTab()->form(), "fc", "A láthatatlan ember"); },
+            [](BookWindow* w) { return w->recordTab()->save(); } },
+        { "analytic record, the host's rows", "KCIM", "kv_an",
+            [](BookWindow* w) {
+                w->tabs()->setCurrentIndex(2);
+                keys(w->analyticsTab()->form(), "fc", "Toldi");
+            },
+            [](BookWindow* w) { return w->analyticsTab()->saveAnalytic(); } },
+        { "copy, its inventory line", "LKONYV", "kpld",
+            [](BookWindow* w) {
+                w->tabs()->setCurrentIndex(1);
+                keys(w->copiesTab()->form(), "lszam", "7");
+                keys(w->copiesTab()->form(), "statusz", "3 h");
+            },
+            [](BookWindow* w) { return w->copiesTab()->saveCopy(); } },
+    };
+    db.exec("update konyvtar set kvtkod = 'ISK1'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        failOn(QString());
+        BookWindow* window = open(menu::CatalogueBook);
+        ASSERT_NE(window, nullptr);
+        if (QString::fromLatin1(c.written) != QLatin1String("konyv")) {
+            keys(window->recordTab()->form(), "fc", "Gazdarekord");
+            ASSERT_TRUE(window->recordTab()->save());
+        }
+        const auto count = [this](const char* table) {
+            return db.scalar(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(table))).toInt();
+        };
+        const int before = count(c.written);
+        const int authorsBefore = count("kszerzo");
+        const int titlesBefore = count("kcim");
+        c.fill(window);
+        failOn(QString::fromLatin1(c.failOn));
+        dialogs.clear();
+        EXPECT_FALSE(c.save(window));
+        EXPECT_FALSE(dialogs.texts().isEmpty());
+        EXPECT_EQ(count(c.written), before);
+        EXPECT_EQ(count("kszerzo"), authorsBefore);
+        EXPECT_EQ(count("kcim"), titlesBefore);
+        EXPECT_EQ(count("lkonyv"), 0);
+
+        failOn(QString());
+        dialogs.clear();
+        EXPECT_TRUE(c.save(window)) << dialogs.texts().join('\n').toStdString();
+        EXPECT_EQ(count(c.written), before + 1);
+        window->close();
+    }
+}
+
+// "Mentés" on the copies tab: a copy needs its loan status, and no other copy may have its
+// barcode (the desk finds copies and loans by the trimmed barcode). Only the data differs.
+TEST_F(BookWindowTest, CopySaveRefusesAMissingStatusAndAnotherCopysBarcode)
+{
+    prepareLibrary();
+    BookWindow* window = openCopiesOfNewRecord("Egri csillagok");
+    ASSERT_NE(window, nullptr);
+    BookCopiesTab* copies = window->copiesTab();
+    typeCopy(copies, "1", "K0001", "3 h");
+    ASSERT_TRUE(copies->saveCopy());
+    // The barcode editor takes exactly what its column holds.
+    const int width = db.scalar("select f.rdb$field_length / 4 from rdb$relation_fields r "
+                                "join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
+                                "where r.rdb$relation_name = 'KPLD' and r.rdb$field_name = 'VONALKOD'")
+                          .toInt();
+    EXPECT_EQ(copies->form().editor<QLineEdit>("vonalkod")->maxLength(), width);
+
+    struct Case {
+        const char* barcode;
+        const char* status; // keys typed into the fixed list; empty: none chosen
+        const char* refusal; // empty: saved
+    };
+    const Case cases[] = {
+        { "K0001", "3 h", "Ilyen vonalkódú példány már létezik (leltári szám: 1)! Adjon meg másik vonalkódot." },
+        { " K0001 ", "3 h", "Ilyen vonalkódú példány már létezik (leltári szám: 1)! Adjon meg másik vonalkódot." },
+        { "K0002", "", "A kölcsönzési státusz megadása kötelező!" }, { "K0002", "3 h", "" },
+        { "", "N", "" }, // no barcode: nothing to collide with
+    };
+    int number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.barcode);
+        dialogs.clear();
+        // The first copy of another record: nothing carried over.
+        BookWindow* other = openCopiesOfNewRecord("Másik könyv");
+        ASSERT_NE(other, nullptr);
+        BookCopiesTab* otherCopies = other->copiesTab();
+        const int before = db.scalar("select count(*) from kpld").toInt();
+        typeCopy(otherCopies, QString::number(++number), QString::fromUtf8(c.barcode), QString::fromUtf8(c.status));
+        const bool saved = otherCopies->saveCopy();
+        EXPECT_EQ(saved, *c.refusal == 0);
+        EXPECT_EQ(dialogs.texts("warning"), *c.refusal ? QStringList { QString::fromUtf8(c.refusal) } : QStringList {});
+        EXPECT_EQ(db.scalar("select count(*) from kpld").toInt(), before + (saved ? 1 : 0));
+        if (!saved)
+            EXPECT_EQ(otherCopies->form().text("vonalkod"), QString::fromUtf8(c.barcode));
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+    }
+    // A copy saved again with its own barcode is no collision.
+    dialogs.clear();
+    keys(copies->form(), "megj", "Javított");
+    dialogs.clear();
+    EXPECT_TRUE(copies->saveCopy()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(db.scalar("select megj from kpld where vonalkod = 'K0001'").toString(), QStringLiteral("Javított"));
+}
+
+// "Törlés" of a copy on loan is refused before the confirmation; once returned it can go.
+TEST_F(BookWindowTest, ACopyOnLoanCannotBeDeleted)
+{
+    prepareLibrary();
+    BookWindow* window = openCopiesOfNewRecord("Egri csillagok");
+    ASSERT_NE(window, nullptr);
+    BookCopiesTab* copies = window->copiesTab();
+    typeCopy(copies, "1", "K0001", "3 h");
+    ASSERT_TRUE(copies->saveCopy());
+    db.exec("insert into kolcson (olvkod, vonalkod, doktipus, kolcsdatum, lejardatum) "
+            "values ('O1', 'K0001', 'Könyv', '2024-03-01', '2024-03-22')");
+
+    button(copies, "btnDeleteCopy")->click();
+    EXPECT_EQ(dialogs.texts("warning"), QStringList { "A példány nem törölhető, mert ki van kölcsönözve!" });
+    EXPECT_TRUE(dialogs.allAnswersUsed()); // no confirmation was asked
+    EXPECT_EQ(db.scalar("select count(*) from kpld").toInt(), 1);
+
+    db.exec("delete from kolcson");
+    dialogs.clear();
+    dialogs.answerDelete(true);
+    button(copies, "btnDeleteCopy")->click();
+    EXPECT_TRUE(dialogs.texts("warning").isEmpty());
+    EXPECT_EQ(db.scalar("select count(*) from kpld").toInt(), 0);
+}
+
+// " Új" starts the next copy with the location, loan status and owner of the copy shown; the
+// number and barcode start empty.
+TEST_F(BookWindowTest, NewCopyCarriesLocationStatusAndOwnerOver)
+{
+    prepareLibrary();
+    db.exec("insert into kvtarkod (kvtarkod) values ('MÁS')");
+    BookWindow* window = openCopiesOfNewRecord("Egri csillagok");
+    ASSERT_NE(window, nullptr);
+    BookCopiesTab* copies = window->copiesTab();
+    platform::DataForm& form = copies->form();
+    typeCopy(copies, "1", "K0001", "Nem");
+    keys(form, "lhely", "Olvasóterem");
+    keys(form, "tulaj", "MÁS");
+    ASSERT_TRUE(copies->saveCopy());
+
+    button(copies, "btnNewCopy")->click();
+    EXPECT_EQ(form.text("lhely"), QStringLiteral("Olvasóterem"));
+    EXPECT_EQ(form.text("statusz"), QStringLiteral("Nem kölcsönözhető"));
+    EXPECT_EQ(form.text("tulaj"), QStringLiteral("MÁS"));
+    EXPECT_TRUE(form.text("lszam").isEmpty());
+    EXPECT_TRUE(form.text("vonalkod").isEmpty());
+    keys(form, "lszam", "2");
+    keys(form, "vonalkod", "K0002");
+    ASSERT_TRUE(copies->saveCopy());
+    EXPECT_EQ(db.scalar("select count(*) from kpld where lhely = 'Olvasóterem' and statusz = 'Nem kölcsönözhető' "
+                        "and tulaj = 'MÁS'")
+                  .toInt(),
+        2);
 }
 
 } // namespace
