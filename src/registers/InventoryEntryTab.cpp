@@ -144,6 +144,13 @@ InventoryEntryTab::InventoryEntryTab(InventoryBookSession& session, QWidget* par
             save_->setEnabled(true);
     });
     connect(&form_, &platform::DataForm::loaded, this, &InventoryEntryTab::loadPresence);
+    // Only the librarian's own pick counts (not a search setting the list); showing another
+    // line forgets it.
+    connect(type_, &QComboBox::activated, this, [this] { typeChosen_ = true; });
+    connect(&session_.rows, &db::RowSet::currentChanged, this, [this] {
+        if (!session_.rows.isEditing())
+            typeChosen_ = false;
+    });
     connect(&session_.rows, &db::RowSet::reloaded, this, [this] {
         newLine_ = false;
         save_->setEnabled(!session_.rows.isEmpty());
@@ -330,7 +337,11 @@ bool InventoryEntryTab::save()
             rows.setValue(QStringLiteral("kvtaros2"), name.isEmpty() ? QVariant() : QVariant(name));
             rows.setValue(QStringLiteral("mdatum"), session_.context.today());
         }
-        rows.setValue(QStringLiteral("doktipus"), documentType());
+        // A stored line keeps its own document type (walking the book shows lines of every type
+        // under the search panel's); the panel's type is written into a new line, or into a
+        // stored one when the librarian picked it while the line was shown.
+        if (newLine_ || typeChosen_)
+            rows.setValue(QStringLiteral("doktipus"), documentType());
         rows.apply();
     } catch (const db::DbError& e) {
         session_.context.dialogs.showDbError(e);
@@ -338,6 +349,7 @@ bool InventoryEntryTab::save()
     }
     save_->setEnabled(false);
     newLine_ = false;
+    typeChosen_ = false;
     showCount();
     return true;
 }

@@ -56,6 +56,7 @@ private:
     QPushButton* save_;
     bool newLine_ = false;
     bool presenceChanged_ = false;
+    bool typeChosen_ = false; // the librarian picked a document type while this line was shown
 };
 
 } // namespace zentar::registers

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace zentar;
 
@@ -119,13 +120,14 @@ TEST_F(InventoryBookWindowTest, NewLineInAnEmptyTableGetsIdOneAndLaterSavesStamp
     EXPECT_FALSE(find("btnSave")->isEnabled());
     EXPECT_FALSE(window->entryTab()->isNewLine());
 
-    // Changed again: saved under the search panel's type, with the librarian and today.
+    // Changed again: stamped with the librarian and today; the stored line keeps its own type
+    // although the search panel shows another one.
     find<QComboBox>("doktipus")->setCurrentIndex(0);
     type("szerzo", "Gárdonyi Géza");
     ASSERT_TRUE(find("btnSave")->isEnabled());
     find("btnSave")->click();
     EXPECT_EQ(stored(1, "szerzo").toString(), "Gárdonyi Géza");
-    EXPECT_EQ(stored(1, "doktipus").toString(), "Könyv");
+    EXPECT_EQ(stored(1, "doktipus").toString(), "AV");
     EXPECT_EQ(stored(1, "kvtaros2").toString(), "Kiss Anna");
     EXPECT_EQ(stored(1, "mdatum").toDate(), QDate(2024, 3, 15));
 
@@ -182,9 +184,9 @@ TEST_F(InventoryBookWindowTest, PreviousAndNextStepOrWalkTheBookByInventoryNumbe
     find("btnPrevious")->click();
     EXPECT_EQ(current("id").toInt(), 4);
     EXPECT_EQ(find<QLineEdit>("cim")->text(), "Négy");
-    // Saving overwrites the line's document type with the search panel's.
+    // Saving keeps the line's own document type, not the search panel's.
     find("btnSave")->click();
-    EXPECT_EQ(stored(4, "doktipus").toString(), "Könyv");
+    EXPECT_EQ(stored(4, "doktipus").toString(), "Periodika");
     find("btnNext")->click();
     EXPECT_EQ(current("id").toInt(), 5);
 
@@ -194,6 +196,51 @@ TEST_F(InventoryBookWindowTest, PreviousAndNextStepOrWalkTheBookByInventoryNumbe
     find("btnNext")->click();
     EXPECT_EQ(current("id").toInt(), 2);
     EXPECT_EQ(window->rows().count(), 1);
+}
+
+// A stored line edited on "Adatbevitel" keeps its document type whatever the search panel shows;
+// the panel's type is written only when the librarian picks it while the line is shown.
+TEST_F(InventoryBookWindowTest, SavingAStoredLineKeepsItsTypeUnlessThePanelsTypeIsPicked)
+{
+    struct Case {
+        const char* what;
+        int walks; // "Következő" clicks from the first line
+        int picksBefore; // Down keys on the panel's type list before walking
+        int picksAfter; // ... and while the line is shown
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "AV line walked to", 1, 0, 0, "AV" },
+        { "Periodika line walked to", 2, 0, 0, "Periodika" },
+        { "type picked while the line is shown", 2, 0, 2, "Multimédia" },
+        { "type picked for the line shown before", 1, 2, 0, "AV" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.exec("delete from lkonyv");
+        // Walking starts above number 1.
+        addLine({ { "id", 1 }, { "doktipus", "Könyv" }, { "lszam", 2 }, { "cim", "Kettő" } });
+        addLine({ { "id", 2 }, { "doktipus", "AV" }, { "lszam", 3 }, { "cim", "Három" } });
+        addLine({ { "id", 3 }, { "doktipus", "Periodika" }, { "lszam", 4 }, { "cim", "Négy" } });
+        search(0, -1, "2");
+        auto* typeList = find<QComboBox>("doktipus");
+        auto pick = [&](int downs) {
+            typeList->setFocus();
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(typeList, Qt::Key_Down);
+        };
+        pick(c.picksBefore);
+        for (int i = 0; i < c.walks; ++i)
+            find("btnNext")->click();
+        pick(c.picksAfter);
+        const int id = current("id").toInt();
+        ASSERT_EQ(id, c.walks + 1);
+        type("cim", "Javított");
+        find("btnSave")->click();
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('\n').toStdString();
+        EXPECT_EQ(stored(id, "cim").toString(), "Javított");
+        EXPECT_EQ(stored(id, "doktipus").toString(), QString::fromUtf8(c.expected));
+    }
 }
 
 TEST_F(InventoryBookWindowTest, DeleteAsksTheSharedConfirmation)
