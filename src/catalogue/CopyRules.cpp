@@ -72,6 +72,11 @@ QString CopyRules::saveRefusal(const QVariantMap& copy, const QVariant& sorszam)
     const QString barcode = textOf(copy, QStringLiteral("vonalkod")).trimmed();
     if (barcode.isEmpty())
         return {};
+    return barcodeRefusal(barcode, sorszam);
+}
+
+QString CopyRules::barcodeRefusal(const QString& barcode, const QVariant& sorszam) const
+{
     const QList<QVariantMap> others = s_.db.rows(
         QStringLiteral("select first 1 lszam from kpld where vonalkod = ? and sorszam <> ? order by sorszam"),
         { barcode, sorszam.isNull() ? QVariant(-1) : sorszam }); // a new copy has no key yet
@@ -245,6 +250,13 @@ QList<int> CopyRules::multiply(const QVariantMap& shown, const QVariantMap& reco
         const bool barcodeIsNumber
             = !fromNumber.isEmpty() && textOf(from, QStringLiteral("vonalkod")).trimmed() == fromNumber;
         copy.insert(QStringLiteral("vonalkod"), barcodeIsNumber ? QVariant(QString::number(number)) : QVariant());
+        // A number used as barcode may already be another copy's (another document type runs
+        // its own numbers): the whole run is refused rather than two copies sharing a barcode.
+        if (barcodeIsNumber) {
+            const QString refusal = barcodeRefusal(QString::number(number), {});
+            if (!refusal.isEmpty())
+                throw db::DbError(refusal);
+        }
         copy.insert(QStringLiteral("lszam"), number);
         copy.insert(QStringLiteral("nemz"), QStringLiteral("n"));
         copy.insert(QStringLiteral("kvtaros1"), s_.librarian);

@@ -66,8 +66,9 @@ public:
 
     // "Másol" n "db-ot": n copies of `shown` (each from the one made before) under the next
     // inventory numbers, each with its inventory line, all in one transaction. A copy gets its
-    // number as barcode when the copy it is made from has its own number as barcode. Returns the
-    // new copies' keys.
+    // number as barcode when the copy it is made from has its own number as barcode; when such a
+    // barcode is another copy's already, nothing is made (db::DbError with the message). Returns
+    // the new copies' keys.
     QList<int> multiply(const QVariantMap& shown, const QVariantMap& record, int count) const;
 
     // ",-Ft" is written as "HUF" into the inventory book.
@@ -78,6 +79,8 @@ public:
 
 private:
     QVariantMap newLine(const QVariantMap& copy, const QVariantMap& record) const;
+    // The barcode message when a copy other than `sorszam` (null: any) has `barcode`, else empty.
+    QString barcodeRefusal(const QString& barcode, const QVariant& sorszam) const;
     void insertLine(const QVariantMap& values) const;
 
     Session s_;

@@ -246,6 +246,23 @@ TEST_F(BookTest, MultiplyingContinuesTheInventoryNumbersAndBarcodes)
         EXPECT_EQ(column("select lszam || ' ' || cim || ' ' || egyszam from lkonyv order by lszam"),
                   (QStringList{"42 Toldi 1", "43 Toldi 1", "44 Toldi 1"}));
     }
+
+    // A number used as barcode that another copy (an AV copy numbered in its own run) already
+    // has: nothing of the run is written.
+    db.exec("delete from kpld where sorszam > 1");
+    db.exec("delete from lkonyv");
+    db.exec("update kpld set vonalkod = '41' where sorszam = 1");
+    db.exec("insert into kpld (sorszam, id, lszam, vonalkod, doktipus) values (9, ?, 43, '43', 'AV')", { id });
+    const QVariantMap shown = db.rows("select * from kpld where sorszam = 1").value(0);
+    const QVariantMap record = db.rows("select * from konyv where id = ?", { id }).value(0);
+    try {
+        CopyRules(session(codes::doktipus::Book, "ISK1")).multiply(shown, record, 3);
+        ADD_FAILURE() << "no refusal";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), CopyRules::barcodeTakenMessage(43));
+    }
+    EXPECT_EQ(db.scalar("select count(*) from kpld").toInt(), 2);
+    EXPECT_EQ(db.scalar("select count(*) from lkonyv").toInt(), 0);
 }
 
 TEST_F(BookTest, SearchesStayWithinTheDocumentType)
