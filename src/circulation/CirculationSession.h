@@ -6,11 +6,12 @@
 namespace zentar::circulation {
 
 // What the circulation window fixes when it opens and every tab works with: the working
-// department, the librarian, today, and the end of the lending period for "Tanév végéig" loans
+// department, the librarian (name and code), today, and the end of the lending period for "Tanév végéig" loans
 // (null when the library's lending-period end is not later than today).
 struct CirculationSession {
     QString department;
     QString librarian;
+    QString librarianCode; // written into the loans' kvkod ("Kvtáros" of the loan list)
     QDate today;
     QDate lendingPeriodEnd;
 };

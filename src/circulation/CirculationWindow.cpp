@@ -39,6 +39,7 @@ CirculationSession CirculationWindow::openSession(platform::AppContext& context)
         context.login.setDepartment(QStringLiteral("Felnőtt"));
     session.department = context.login.department();
     session.librarian = context.login.librarianName();
+    session.librarianCode = context.login.librarianCode();
     try {
         const QVariant end = context.db.scalar(QStringLiteral("select first 1 kolcsdatum from konyvtar"));
         const QDate date = end.typeId() == QMetaType::QDateTime ? end.toDateTime().date() : end.toDate();
@@ -96,6 +97,8 @@ CirculationWindow::CirculationWindow(platform::AppContext& context, QWidget* par
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == Reservations)
             reservations_->takeLoadedReader();
+        if (index == Lending)
+            lending_->focusDocumentField(); // the desk waits for a scan
     });
 
     auto* layout = new QVBoxLayout(this);

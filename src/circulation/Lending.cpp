@@ -89,6 +89,14 @@ QList<Copy> findCopies(db::Connection& db, FindBy by, const QString& input)
     return copies(db, QStringLiteral("konyv.id = ?"), { number });
 }
 
+int copyBarcodeWidth(db::Connection& db)
+{
+    const QVariant width = db.scalar(QStringLiteral(
+        "select f.rdb$character_length from rdb$relation_fields r join rdb$fields f "
+        "on f.rdb$field_name = r.rdb$field_source where r.rdb$relation_name = 'KPLD' and r.rdb$field_name = 'VONALKOD'"));
+    return width.toInt() > 0 ? width.toInt() : 40;
+}
+
 std::optional<Copy> copyByBarcode(db::Connection& db, const QString& barcode)
 {
     const QList<Copy> found = findCopies(db, FindBy::Barcode, barcode);
@@ -141,10 +149,12 @@ QString Desk::lend(const QVariantMap& reader, const Copy& copy, const QDate& due
     // A copy is on loan exactly while a kolcson row holds its barcode: never two rows.
     if (loanOf(db_, copy.barcode, copy.docType))
         return QStringLiteral("A dokumentum már ki van kölcsönözve!");
+    // The librarian's code goes into kvkod too: the loan list's "Kvtáros" column shows it.
     db_.exec(QStringLiteral("insert into kolcson (olvkod, vonalkod, statusz, kolcsdatum, lejardatum, doktipus, szerzo, "
-                            "cim, lszam, reszleg, kvtaros) values (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            "cim, lszam, reszleg, kvtaros, kvkod) values (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         { readerBarcode, copy.barcode, session_.today, due, copy.docType, copy.author, copy.title, copy.inventoryNumber,
-            session_.department, session_.librarian });
+            session_.department, session_.librarian,
+            session_.librarianCode.isEmpty() ? QVariant() : QVariant(session_.librarianCode) });
     writeEvent(reader, copy.barcode, copy.title, copy.docType);
     visit(reader);
     transaction.commit();
@@ -164,10 +174,11 @@ QString Desk::extend(const QVariantMap& reader, const QString& barcode, const QS
     const std::optional<QVariantMap> loan = loanOf(db_, barcode, docType);
     if (!loan)
         return QStringLiteral("A dokumentum nincs kikölcsönözve!");
-    reservations::checkLoanTitle(db_, dialogs_, text(*loan, "cim"));
+    // The limit first: a refused extension must not mark a reservation as come back.
     const int extensions = loan->value(QStringLiteral("statusz")).toInt();
     if (extensions >= maxExtensions)
         return tooManyExtensionsText();
+    reservations::checkLoanTitle(db_, dialogs_, text(*loan, "cim"));
     const std::optional<Copy> copy = copyByBarcode(db_, barcode);
     if (!copy)
         return QStringLiteral("A dokumentum nem található az adatbázisban, így nem hosszabbítható meg!");
@@ -229,8 +240,10 @@ ExtendAllResult Desk::extendAll(const QVariantMap& reader)
         dialogs_.information(QStringLiteral("Az olvasónál nincsenek ilyen dokumentumok!"));
         return result;
     }
-    for (const QVariantMap& loan : loans)
-        reservations::checkLoanTitle(db_, dialogs_, text(loan, "cim"));
+    for (const QVariantMap& loan : loans) {
+        if (loan.value(QStringLiteral("statusz")).toInt() < maxExtensions) // refused ones are not checked
+            reservations::checkLoanTitle(db_, dialogs_, text(loan, "cim"));
+    }
     db::Transaction transaction(db_);
     for (const QVariantMap& loan : loans) {
         const int extensions = loan.value(QStringLiteral("statusz")).toInt();

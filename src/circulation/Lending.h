@@ -62,6 +62,9 @@ QStringList findCaptions();
 // The copies the document search finds (nothing for a number criterion with a text that is not
 // a number).
 QList<Copy> findCopies(db::Connection& db, FindBy by, const QString& text);
+// The characters a copy's barcode may have (the width of kpld.vonalkod): the document field
+// takes a whole stored barcode.
+int copyBarcodeWidth(db::Connection& db);
 std::optional<Copy> copyByBarcode(db::Connection& db, const QString& barcode);
 
 // The current loan of a copy (a kolcson row), if any.

@@ -7,11 +7,13 @@
 #include "platform/CloseWindow.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,7 +125,12 @@ LendingTab::LendingTab(
     // Document panel.
     auto* docBox = new QGroupBox(QStringLiteral("A dokumentum adatai: "), this);
     docSearchText_ = field("docSearchText", docBox, false);
-    docSearchText_->setMaxLength(15);
+    // A whole stored barcode fits (the width of kpld.vonalkod).
+    try {
+        docSearchText_->setMaxLength(lending::copyBarcodeWidth(context_.db));
+    } catch (const std::exception& error) {
+        fail(error);
+    }
     docSearchBy_ = new QComboBox(docBox);
     docSearchBy_->setObjectName(QStringLiteral("docSearchBy"));
     docSearchBy_->addItems(lending::findCaptions());
@@ -241,7 +248,7 @@ LendingTab::LendingTab(
         registration_.next();
     });
     connect(docSearch, &QPushButton::clicked, this, &LendingTab::searchDocument);
-    connect(docSearchText_, &QLineEdit::returnPressed, this, &LendingTab::searchDocument);
+    connect(docSearchText_, &QLineEdit::returnPressed, this, &LendingTab::documentEntered);
     connect(docPrevious_, &QPushButton::clicked, this, [this] { stepCopy(-1); });
     connect(docNext_, &QPushButton::clicked, this, [this] { stepCopy(1); });
     connect(lend_, &QPushButton::clicked, this, &LendingTab::lend);
@@ -254,9 +261,18 @@ LendingTab::LendingTab(
     connect(clearReservation, &QPushButton::clicked, this, &LendingTab::clearReservation);
     connect(printButton, &QPushButton::clicked, this, &LendingTab::printReceipt);
     connect(help, &QPushButton::clicked, this, &LendingTab::showHelp);
-    connect(close, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(close, &QPushButton::clicked, this, [this] { platform::closeWindow(window()); });
     connect(loans_, &QTableWidget::cellClicked, this, [this](int row, int) { selectLoan(row); });
     connect(loans_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { showLegend(); });
+
+    // Scanner first: Enter presses a focused button, and what is typed while a button, a list or
+    // the loan list has the focus goes into the document field, so no scanned code is lost.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(true);
+        b->installEventFilter(this);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*> { readerSearchBy_, docSearchBy_, loans_ })
+        w->installEventFilter(this);
 
     connect(&registration_, &RegistrationTab::readerShown, this, [this] {
         showReaderPanel();
@@ -268,12 +284,80 @@ LendingTab::LendingTab(
         } catch (const std::exception& error) {
             fail(error);
         }
-        docSearchText_->setFocus();
+        status_->setText(QStringLiteral("Olvasó: %1").arg(text(reader(), "nev")));
+        focusDocumentField();
     });
     connect(&registration_, &RegistrationTab::readerCleared, this, [this] {
         showReaderPanel();
         reloadLoans();
     });
+}
+
+bool LendingTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        const bool printable = !typed.isEmpty() && typed.at(0).isPrint() && typed != QLatin1String(" ")
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (printable && docSearchText_->isEnabled()) {
+            // The first character of a scan: the field takes it (and the rest) instead.
+            docSearchText_->setFocus(Qt::OtherFocusReason);
+            docSearchText_->selectAll();
+            QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), typed, key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(docSearchText_, &copy);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LendingTab::focusDocumentField()
+{
+    docSearchText_->setFocus(Qt::OtherFocusReason);
+    docSearchText_->selectAll();
+}
+
+void LendingTab::setDefaultButton(QPushButton* button)
+{
+    if (defaultButton_ && defaultButton_ != button)
+        defaultButton_->setDefault(false);
+    defaultButton_ = button;
+    if (button)
+        button->setDefault(true);
+}
+
+void LendingTab::documentEntered()
+{
+    // Enter on the copy just shown presses the offered button (a scanner's second Enter returns
+    // a copy on loan); a new code is searched.
+    if (defaultButton_ && defaultButton_->isEnabled() && !shownBarcode_.isEmpty()
+        && docSearchText_->text().trimmed() == shownBarcode_) {
+        defaultButton_->click();
+        return;
+    }
+    searchDocument();
+}
+
+void LendingTab::clearLoanPanel()
+{
+    findChild<QLineEdit*>(QStringLiteral("loanKvtaros"))->clear();
+    findChild<QLineEdit*>(QStringLiteral("loanLejardatum"))->clear();
+    newDue_->clear();
+}
+
+void LendingTab::clearCopyPanel()
+{
+    showCopyFields(lending::Copy());
+    clearLoanPanel();
+    docCount_->clear();
+    noteSave_->setEnabled(false);
+    copies_.clear();
+    copyIndex_ = -1;
+    target_.reset();
+    loanClicked_ = false;
+    shownBarcode_.clear();
+    setDefaultButton(nullptr);
 }
 
 QVariantMap LendingTab::reader() const
@@ -373,7 +457,17 @@ void LendingTab::searchReader()
     loans_->setRowCount(0);
     noteSave_->setEnabled(true);
     // A name is matched lower-cased as a prefix of at most 40 characters; a barcode exactly.
-    registration_.searchFor(readers::SearchBy(readerSearchBy_->currentIndex()), readerSearchText_->text(), 40);
+    if (!registration_.searchFor(readers::SearchBy(readerSearchBy_->currentIndex()), readerSearchText_->text(), 40)) {
+        reloadLoans(); // the librarian stays with the reader whose changes are not saved
+        focusDocumentField();
+        return;
+    }
+    if (!registration_.hasReader()) {
+        // Not found: the next scan is the reader card again.
+        status_->setText(QStringLiteral("Az olvasó nem található az adatbázisban!"));
+        readerSearchText_->setFocus(Qt::OtherFocusReason);
+        readerSearchText_->selectAll();
+    }
 }
 
 void LendingTab::setSingleLoanButtons(bool lend, bool extend, bool giveBack)
@@ -401,28 +495,34 @@ void LendingTab::showCopyFields(const lending::Copy& c)
 
 void LendingTab::searchDocument()
 {
+    // Nothing of the previous copy may stay on the panel.
+    clearCopyPanel();
+    setSingleLoanButtons(false, false, false);
     if (registration_.hasReader() && registration_.facts().loanAllowance == QLatin1String("0")) {
         context_.dialogs.information(QStringLiteral("Az olvasó nem kölcsönözhet!"));
+        status_->setText(QStringLiteral("Az olvasó nem kölcsönözhet!"));
+        focusDocumentField();
         return;
     }
     docPrevious_->setEnabled(false);
     docNext_->setEnabled(false);
     stopBlinking();
-    loanClicked_ = false;
-    target_.reset();
+    QList<lending::Copy> found;
     if (!attempt([&] {
-            copies_
+            found
                 = lending::findCopies(context_.db, lending::FindBy(docSearchBy_->currentIndex()), docSearchText_->text());
-        }))
+        })) {
+        focusDocumentField();
         return;
+    }
+    copies_ = found;
     docCount_->setText(QStringLiteral("%1 db").arg(copies_.size()));
     if (copies_.isEmpty()) {
         copyIndex_ = -1;
-        setSingleLoanButtons(false, false, false);
         extendAll_->setEnabled(false);
+        status_->setText(QStringLiteral("A dokumentum nem található az adatbázisban!"));
         context_.dialogs.information(QStringLiteral("A dokumentum nem található az adatbázisban!"));
-        docSearchText_->selectAll();
-        docSearchText_->setFocus();
+        focusDocumentField();
         return;
     }
     if (copies_.size() > 1) {
@@ -439,52 +539,78 @@ void LendingTab::stepCopy(int direction)
     if (copies_.isEmpty())
         return;
     copyIndex_ = qBound(0, copyIndex_ + direction, int(copies_.size()) - 1);
-    status_->setText(QStringLiteral("Dokumentum megvan, státuszkód: %1").arg(loanClicked_ ? 1 : 0));
+    const int code = loanClicked_ ? 1 : 0;
     showCopy();
+    status_->setText(QStringLiteral("Dokumentum megvan, státuszkód: %1").arg(code));
 }
 
 void LendingTab::showCopy()
 {
     const lending::Copy copy = copies_.value(copyIndex_);
+    clearLoanPanel();
+    target_.reset();
+    shownBarcode_.clear();
+    setDefaultButton(nullptr);
     showCopyFields(copy);
     if (copy.barcode.isEmpty()) {
         setSingleLoanButtons(false, false, false);
         returnAll_->setEnabled(false);
         extendAll_->setEnabled(false);
+        status_->setText(QStringLiteral("A dokumentumnak nincs vonalkódja!"));
         context_.dialogs.information(QStringLiteral("A dokumentumnak nincs vonalkódja!"));
+        focusDocumentField();
         return;
     }
     docSearchText_->setText(copy.barcode);
     std::optional<QVariantMap> loan;
-    if (!attempt([&] { loan = lending::loanOf(context_.db, copy.barcode, copy.docType); }))
+    if (!attempt([&] { loan = lending::loanOf(context_.db, copy.barcode, copy.docType); })) {
+        focusDocumentField();
         return;
+    }
     if (!loan) {
         setSingleLoanButtons(true, false, false);
         newDue_->setText(db::datetext::display(lending::offeredDue(
             copy.code, session_.today, session_.lendingPeriodEnd, db::datetext::parse(newDue_->text()))));
-        if (copies_.size() == 1 && registration_.readerSelected())
+        if (copies_.size() == 1 && registration_.readerSelected()) {
             lend();
-        else
-            lend_->setFocus();
+            return;
+        }
+        shownBarcode_ = copy.barcode;
+        setDefaultButton(lend_);
+        status_->setText(QStringLiteral("Dokumentum megvan: %1. Kölcsönzés: Enter").arg(copy.title));
+        focusDocumentField();
         return;
     }
     lend_->setEnabled(false);
     const QString borrower = text(*loan, "olvkod");
     if (!registration_.hasReader() || text(reader(), "vonalkod") != borrower) {
-        if (registration_.hasReader())
+        const bool another = registration_.hasReader();
+        if (!registration_.searchFor(readers::SearchBy::Barcode, borrower, 40)) {
+            // The librarian stays with the reader whose changes are not saved: nothing is offered.
+            clearCopyPanel();
+            status_->setText(QStringLiteral("A dokumentum ki van kölcsönözve, a kölcsönző nincs betöltve."));
+            focusDocumentField();
+            return;
+        }
+        if (another)
             startBlinking();
-        registration_.searchFor(readers::SearchBy::Barcode, borrower, 40);
+        docSearchText_->setText(copy.barcode);
     }
     target_ = loan;
     findChild<QLineEdit*>(QStringLiteral("loanKvtaros"))->setText(text(*loan, "kvtaros"));
-    findChild<QLineEdit*>(QStringLiteral("loanLejardatum"))
-        ->setText(dateText(loan->value(QStringLiteral("lejardatum"))));
+    const QString due = dateText(loan->value(QStringLiteral("lejardatum")));
+    findChild<QLineEdit*>(QStringLiteral("loanLejardatum"))->setText(due);
     setSingleLoanButtons(false, true, true);
     extendAll_->setEnabled(true);
     returnAll_->setEnabled(true);
     newDue_->setText(db::datetext::display(lending::offeredDue(
         copy.code, session_.today, session_.lendingPeriodEnd, db::datetext::parse(newDue_->text()))));
-    giveBack_->setFocus();
+    // The cursor stays in the document field: Enter takes the copy back, a new scan searches.
+    shownBarcode_ = copy.barcode;
+    setDefaultButton(giveBack_);
+    status_->setText(QStringLiteral("Kikölcsönözve: %1, lejár: %2. Visszahozatal: Enter")
+                         .arg(text(*loan, "olvkod"), due));
+    focusDocumentField();
 }
 
 void LendingTab::selectLoan(int row)
@@ -503,6 +629,9 @@ void LendingTab::selectLoan(int row)
     findChild<QLineEdit*>(QStringLiteral("loanKvtaros"))->setText(text(loan, "kvtaros"));
     findChild<QLineEdit*>(QStringLiteral("loanLejardatum"))
         ->setText(dateText(loan.value(QStringLiteral("lejardatum"))));
+    shownBarcode_ = text(loan, "vonalkod");
+    setDefaultButton(giveBack_);
+    focusDocumentField();
 }
 
 void LendingTab::showLegend()
@@ -517,117 +646,134 @@ void LendingTab::finishAction()
     reloadLoans();
     setSingleLoanButtons(false, false, false);
     docSearchText_->clear();
-    newDue_->clear();
+    clearLoanPanel();
     target_.reset();
     loanClicked_ = false;
     copies_.clear();
     copyIndex_ = -1;
-    docSearchText_->setFocus(); // where the next scan goes
+    shownBarcode_.clear();
+    setDefaultButton(nullptr);
+    focusDocumentField(); // where the next scan goes
+}
+
+void LendingTab::refuse(const QString& message)
+{
+    context_.dialogs.information(message);
+    status_->setText(message);
+    focusDocumentField();
 }
 
 void LendingTab::lend()
 {
     stopBlinking();
     if (!registration_.readerSelected()) {
-        context_.dialogs.information(QStringLiteral("Először válassza ki az olvasót!"));
+        refuse(QStringLiteral("Először válassza ki az olvasót!"));
         return;
     }
     const QDate due = db::datetext::parse(newDue_->text());
     if (!due.isValid()) {
-        context_.dialogs.information(lending::notLendableText());
+        refuse(lending::notLendableText());
         return;
     }
+    const lending::Copy copy = copies_.value(copyIndex_);
     QString refusal;
-    if (!attempt([&] { refusal = desk_.lend(reader(), copies_.value(copyIndex_), due); }))
+    if (!attempt([&] { refusal = desk_.lend(reader(), copy, due); }))
         return;
     if (!refusal.isEmpty()) {
-        context_.dialogs.information(refusal);
+        refuse(refusal);
         return;
     }
     finishAction();
     status_->setText(QStringLiteral("Kölcsönzés OK."));
+    status_->setToolTip(QStringLiteral("%1: %2, lejár: %3").arg(copy.barcode, copy.title, db::datetext::display(due)));
 }
 
 void LendingTab::extend()
 {
     stopBlinking();
-    if (!target_)
+    if (!target_) {
+        focusDocumentField();
         return;
+    }
+    const QString barcode = text(*target_, "vonalkod");
     QString refusal;
-    if (!attempt([&] { refusal = desk_.extend(reader(), text(*target_, "vonalkod"), text(*target_, "doktipus")); }))
+    if (!attempt([&] { refusal = desk_.extend(reader(), barcode, text(*target_, "doktipus")); }))
         return;
     if (!refusal.isEmpty()) {
-        context_.dialogs.information(refusal);
+        refuse(refusal);
         return;
     }
     finishAction();
+    status_->setText(QStringLiteral("Hosszabbítás OK. (%1)").arg(barcode));
 }
 
 void LendingTab::giveBack()
 {
     stopBlinking();
-    if (!target_)
+    if (!target_) {
+        focusDocumentField();
         return;
-    if (!attempt([&] { desk_.giveBack(reader(), text(*target_, "vonalkod"), text(*target_, "doktipus")); }))
+    }
+    const QString barcode = text(*target_, "vonalkod");
+    if (!attempt([&] { desk_.giveBack(reader(), barcode, text(*target_, "doktipus")); }))
         return;
     finishAction();
+    status_->setText(QStringLiteral("Visszahozatal OK. (%1)").arg(barcode));
 }
 
 void LendingTab::returnAll()
 {
     stopBlinking();
-    try {
-        if (desk_.returnAll(reader()) == 0)
-            return;
-    } catch (const std::exception& error) {
-        fail(error);
+    int returned = 0;
+    if (!attempt([&] { returned = desk_.returnAll(reader()); }) || returned == 0) {
+        focusDocumentField();
         return;
     }
     finishAction();
+    status_->setText(QStringLiteral("Visszahozatal OK. (%1 db)").arg(returned));
 }
 
 void LendingTab::extendAll()
 {
     stopBlinking();
-    try {
-        if (desk_.extendAll(reader()).extended == 0)
-            return;
-    } catch (const std::exception& error) {
-        fail(error);
+    int extended = 0;
+    if (!attempt([&] { extended = desk_.extendAll(reader()).extended; }) || extended == 0) {
+        focusDocumentField();
         return;
     }
     finishAction();
+    status_->setText(QStringLiteral("Hosszabbítás OK. (%1 db)").arg(extended));
 }
 
 void LendingTab::pay()
 {
-    if (!registration_.hasReader())
-        return;
-    if (!attempt([&] { desk_.pay(reader()); }))
-        return;
-    registration_.reloadReader();
+    if (registration_.hasReader() && attempt([&] { desk_.pay(reader()); })) {
+        registration_.reloadReader();
+        status_->setText(QStringLiteral("Tartozás kiegyenlítve."));
+    }
+    focusDocumentField();
 }
 
 void LendingTab::saveNote()
 {
     const lending::Copy copy = copies_.value(copyIndex_);
-    if (copy.barcode.isEmpty())
-        return;
-    if (!attempt([&] {
+    if (!copy.barcode.isEmpty() && attempt([&] {
             desk_.saveNote(copy.barcode, note_->text());
             copies_[copyIndex_].note = note_->text();
-        }))
-        return;
-    noteSave_->setEnabled(false);
+        })) {
+        noteSave_->setEnabled(false);
+        status_->setText(QStringLiteral("Megjegyzés mentve."));
+    }
+    focusDocumentField();
 }
 
 void LendingTab::clearReservation()
 {
-    if (!registration_.hasReader())
-        return;
-    if (!attempt([&] { desk_.clearReservationFlag(reader()); }))
-        return;
-    registration_.reloadReader();
+    if (registration_.hasReader() && attempt([&] { desk_.clearReservationFlag(reader()); })) {
+        registration_.reloadReader();
+        status_->setText(QStringLiteral("Előjegyzés törölve."));
+    }
+    focusDocumentField();
 }
 
 void LendingTab::printReceipt()
@@ -636,6 +782,8 @@ void LendingTab::printReceipt()
         return;
     context_.printer().printLines(lending::receiptLines(reader(), registration_.facts().address, loanRows_), 10,
         QStringLiteral("Kölcsönzési szelvény"));
+    status_->setText(QStringLiteral("Szelvény nyomtatva."));
+    focusDocumentField();
 }
 
 void LendingTab::showHelp()

@@ -49,10 +49,25 @@ public:
     void selectLoan(int row);
     void showLegend();
 
+    // Puts the cursor into the document field, its text selected, ready for the next scan.
+    void focusDocumentField();
+    // The button Enter in the document field presses while the copy shown is still there
+    // (return for a copy on loan, lending for one that waits for the button), or nullptr.
+    QPushButton* defaultButton() const { return defaultButton_; }
+
     bool blinking() const;
     const QList<lending::Copy>& copies() const { return copies_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void documentEntered();
+    // Tells a refusal in a box and in the status line; the cursor goes back to the document field.
+    void refuse(const QString& message);
+    void setDefaultButton(QPushButton* button);
+    void clearCopyPanel();
+    void clearLoanPanel();
     void showReaderPanel();
     void reloadLoans();
     void showCopy();
@@ -92,6 +107,8 @@ private:
     QPushButton* docNext_ = nullptr;
     QPushButton* indicators_[2] = {};
     QTimer* blink_ = nullptr;
+    QPushButton* defaultButton_ = nullptr;
+    QString shownBarcode_; // the barcode the document field showed after the last search
     bool blinkPhase_ = false;
 
     QList<lending::Copy> copies_;

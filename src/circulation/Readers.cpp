@@ -4,6 +4,8 @@
 #include "db/Keys.h"
 #include "db/Like.h"
 
+#include <algorithm>
+
 namespace zentar::circulation::readers {
 
 namespace {
@@ -117,7 +119,8 @@ QString saveRefusal(const QString& category, const QString& barcode, const QStri
 
 int nextSerialNumber(db::Connection& db)
 {
-    return db::nextKey(db, QStringLiteral("olvaso"), QStringLiteral("id"));
+    return std::max(db::nextKey(db, QStringLiteral("olvaso"), QStringLiteral("id")),
+        db::nextKey(db, QStringLiteral("kolcsdok"), QStringLiteral("olvid")));
 }
 
 int nextRegistrationNumber(db::Connection& db)
@@ -140,6 +143,23 @@ QString duplicateBarcodeWarning(db::Connection& db, const QString& barcode)
     return duplicateWarning(db, QStringLiteral("Ilyen vonalkódú olvasó már van az adatbázisban!"),
         QStringLiteral("select id,nyilvszam,anev,szulido,vonalkod from olvaso where vonalkod = ? order by id"),
         barcode);
+}
+
+QString barcodeTakenRefusal(db::Connection& db, const QString& barcode, const QVariant& serialNumber)
+{
+    const QString code = barcode.trimmed();
+    if (code.isEmpty())
+        return {};
+    const QList<QVariantMap> others = serialNumber.isNull()
+        ? db.rows(QStringLiteral("select id, nev from olvaso where vonalkod = ? order by id"), { code })
+        : db.rows(QStringLiteral("select id, nev from olvaso where vonalkod = ? and id <> ? order by id"),
+            { code, serialNumber });
+    if (others.isEmpty())
+        return {};
+    const QVariantMap& other = others.first();
+    return QStringLiteral("Ilyen vonalkódú olvasó már van az adatbázisban!\n"
+                          "Az olvasó (%1  %2) vonalkódja nem adható másnak, az adatok nem menthetők.")
+        .arg(other.value(QStringLiteral("id")).toString(), textOf(other, "nev"));
 }
 
 int postalCode(db::Connection& db, const QString& town)

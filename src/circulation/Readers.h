@@ -52,10 +52,18 @@ inline QString sexRequiredText()
 {
     return QStringLiteral("Válassza ki az olvasó nemét!");
 }
+// Asked before typed, unsaved changes of a reader would be thrown away (Yes saves, No
+// discards, Cancel keeps the reader and the changes).
+inline QString unsavedChangesQuestion()
+{
+    return QStringLiteral("Az olvasó adatai megváltoztak, de nincsenek elmentve.\nMenti a változásokat?");
+}
 // The first failing save check's message, empty when the reader may be saved.
 QString saveRefusal(const QString& category, const QString& barcode, const QString& sex);
 
 // New keys: serial number and registration number, each the maximum plus 1 (1 in an empty table).
+// A serial number is never one that lending events still name (kolcsdok.olvid): a new reader
+// would otherwise take over a deleted reader's reading history.
 int nextSerialNumber(db::Connection& db);
 int nextRegistrationNumber(db::Connection& db);
 
@@ -63,6 +71,11 @@ int nextRegistrationNumber(db::Connection& db);
 // there is none. Warnings only: the reader is saved all the same.
 QString duplicateNameWarning(db::Connection& db, const QString& name);
 QString duplicateBarcodeWarning(db::Connection& db, const QString& barcode);
+
+// The barcode is the reader's identity in every circulation table: a barcode another reader
+// (any serial number but `serialNumber`; null for a new reader) already has is refused with
+// this message. Empty when the barcode is free or empty.
+QString barcodeTakenRefusal(db::Connection& db, const QString& barcode, const QVariant& serialNumber);
 
 // The postal code of a town, 0 when the table has none.
 int postalCode(db::Connection& db, const QString& town);

@@ -230,6 +230,16 @@ void RegistrationTab::reloadReader()
 {
     if (!hasReader())
         return;
+    // Lending rewrites the reader's row (the reminder level) and reads it again: the fields the
+    // librarian has changed and not saved yet are put back over the fresh row.
+    QList<std::pair<QString, QVariant>> typed;
+    for (const QString& column : form_.changedColumns())
+        typed.append({ column, form_.value(column) });
+    QList<std::pair<ChoiceGroup*, QString>> chosen;
+    for (ChoiceGroup* c : choices_) {
+        if (c->value() != rows_.value(c->column()).toString().trimmed().toLower())
+            chosen.append({ c, c->value() });
+    }
     try {
         rows_.refresh();
         facts_ = readers::facts(context_.db, rows_.rowAt(rows_.currentIndex()), session_.today);
@@ -237,12 +247,48 @@ void RegistrationTab::reloadReader()
         failed(error);
         return;
     }
+    for (const auto& [column, value] : typed)
+        form_.setValue(column, value);
+    for (const auto& [group, value] : chosen)
+        group->load(value);
+    if (!typed.isEmpty() || !chosen.isEmpty())
+        save_->setEnabled(true);
     fee_->setText(facts_.fee);
     emit readerShown();
 }
 
-void RegistrationTab::searchFor(readers::SearchBy by, const QString& text, int nameLength)
+bool RegistrationTab::hasUnsavedChanges() const
 {
+    if (!isNew_ && rows_.currentIndex() < 0)
+        return false;
+    if (!form_.changedColumns().isEmpty())
+        return true;
+    for (ChoiceGroup* c : choices_) {
+        if (c->value() != rows_.value(c->column()).toString().trimmed().toLower())
+            return true;
+    }
+    return false;
+}
+
+bool RegistrationTab::settleUnsavedChanges()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    const auto answer = context_.dialogs.question(readers::unsavedChangesQuestion(), {},
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        return save();
+    if (answer == QMessageBox::No) {
+        form_.load(); // discarded: the stored row again
+        return true;
+    }
+    return false;
+}
+
+bool RegistrationTab::searchFor(readers::SearchBy by, const QString& text, int nameLength)
+{
+    if (!settleUnsavedChanges())
+        return false;
     searchBy_->setCurrentIndex(int(by));
     searchText_->setText(text.left(searchText_->maxLength()));
     const readers::Statement statement = readers::search(by, text, nameLength);
@@ -251,19 +297,20 @@ void RegistrationTab::searchFor(readers::SearchBy by, const QString& text, int n
         rows_.open();
     } catch (const db::DbError& error) {
         failed(error);
-        return;
+        return false;
     }
     isNew_ = false;
     newReader_->setEnabled(true);
     if (rows_.isEmpty()) {
         clearReader();
         context_.dialogs.information(QStringLiteral("Az olvasó nem található az adatbázisban!"));
-        return;
+        return true;
     }
     showReader();
     emit readerFound();
     previous_->setEnabled(true);
     next_->setEnabled(true);
+    return true;
 }
 
 void RegistrationTab::previous()
@@ -279,6 +326,8 @@ void RegistrationTab::next()
 void RegistrationTab::step(int direction)
 {
     if (rows_.currentIndex() < 0)
+        return;
+    if (!settleUnsavedChanges())
         return;
     const auto by = readers::SearchBy(searchBy_->currentIndex());
     const QString column = by == readers::SearchBy::SerialNumber ? QStringLiteral("id") : QStringLiteral("nyilvszam");
@@ -352,6 +401,8 @@ void RegistrationTab::clearReader()
 
 void RegistrationTab::newReader()
 {
+    if (!settleUnsavedChanges())
+        return;
     if (!rows_.isOpen()) {
         try {
             rows_.open();
@@ -417,6 +468,14 @@ bool RegistrationTab::save()
         return false;
     }
     try {
+        // A barcode two readers share would show one reader's loans on the other.
+        const QVariant serial = isNew_ ? QVariant() : rows_.valueAt(rows_.currentIndex(), QStringLiteral("id"));
+        const QString taken = readers::barcodeTakenRefusal(context_.db, form_.text(QStringLiteral("vonalkod")), serial);
+        if (!taken.isEmpty()) {
+            context_.dialogs.warning(taken);
+            form_.focus(QStringLiteral("vonalkod"));
+            return false;
+        }
         if (!writeReader())
             return false;
     } catch (const db::DbError& error) {

@@ -42,10 +42,17 @@ public:
 
     // The operations of the buttons.
     void search();
-    // A search with the given criterion and text (the lending tab's reader search).
-    void searchFor(readers::SearchBy by, const QString& text, int nameLength);
-    // Reads the loaded reader again and shows it (after lending changed its row).
+    // A search with the given criterion and text (the lending tab's reader search). False when
+    // the librarian chose to stay with the unsaved changes of the loaded reader.
+    bool searchFor(readers::SearchBy by, const QString& text, int nameLength);
+    // Reads the loaded reader again and shows it (after lending changed its row); what the
+    // librarian has typed and not saved yet stays in the fields.
     void reloadReader();
+    // Whether fields of the loaded (or new) reader differ from what is stored.
+    bool hasUnsavedChanges() const;
+    // Before the loaded reader is replaced: with unsaved changes, asks whether to save them
+    // (save / discard / cancel). False when the librarian cancels or the save fails.
+    bool settleUnsavedChanges();
     void previous();
     void next();
     void newReader();

@@ -66,7 +66,8 @@ create descending index elojegyz_id_desc on elojegyz (id);
 create index elojegyz_olvkod on elojegyz (olvkod);
 
 -- One row per copy on loan; the loan ends by deleting the row. A loan is identified by the copy's
--- barcode and document type. kvkod, lhely and lhely1 are read by other windows, written by none.
+-- barcode and document type. kvkod is the lending librarian's code; lhely and lhely1 are read by
+-- other windows, written by none.
 create table kolcson (
   olvkod varchar(40),
   vonalkod varchar(40),

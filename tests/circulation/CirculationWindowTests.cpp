@@ -180,7 +180,7 @@ TEST_F(CirculationTest, SaveChecksWriteNothingWhenTheyFail)
     EXPECT_TRUE(stored("Regisztrált Rózsa").value("vonalkod").isNull());
 }
 
-TEST_F(CirculationTest, DuplicateNameAndBarcodeAreWarnedOnlyForANewReader)
+TEST_F(CirculationTest, DuplicateNameIsWarnedAndDuplicateBarcodeRefusedForANewReader)
 {
     open();
     registerReader("Kiss Anna", "A1");
@@ -194,7 +194,14 @@ TEST_F(CirculationTest, DuplicateNameAndBarcodeAreWarnedOnlyForANewReader)
         QStringList({ "Ilyen nevű olvasó már van az adatbázisban!\nAz olvasó(k) adata(i): \n  1",
             "Ilyen vonalkódú olvasó már van az adatbázisban!\nAz olvasó(k) adata(i): \n  1" }));
     tab->choice("neme")->choose("n");
-    click("btnSave"); // warnings only
+    // The name is a warning only; a barcode another reader has is refused at the save.
+    dialogs.clear();
+    click("btnSave");
+    EXPECT_EQ(readers(), 1);
+    ASSERT_EQ(dialogs.texts("warning").size(), 1);
+    EXPECT_TRUE(dialogs.texts("warning").first().startsWith("Ilyen vonalkódú olvasó már van az adatbázisban!"));
+    type("vonalkod", "A2");
+    click("btnSave");
     EXPECT_EQ(readers(), 2);
 
     dialogs.clear();
