@@ -152,7 +152,7 @@ TEST_F(DeskTest, TenScansAtTheDeskLoseNone)
     scanner("K0002");
     EXPECT_EQ(field("loanLejardatum"), "2024.04.05.");
     EXPECT_EQ(focused(), child<QLineEdit>("docSearchText"));
-    EXPECT_EQ(window->lending()->defaultButton(), child<QPushButton>("btnReturn"));
+    EXPECT_TRUE(child<QPushButton>("btnReturn")->isDefault());
     EXPECT_TRUE(status().contains("Visszahozatal: Enter")) << status().toStdString();
     enter();
     EXPECT_EQ(loanBarcodes("R1"), QStringList({ "K0001", "K0003" }));
