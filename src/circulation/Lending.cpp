@@ -91,9 +91,10 @@ QList<Copy> findCopies(db::Connection& db, FindBy by, const QString& input)
 
 int copyBarcodeWidth(db::Connection& db)
 {
-    const QVariant width = db.scalar(QStringLiteral(
-        "select f.rdb$character_length from rdb$relation_fields r join rdb$fields f "
-        "on f.rdb$field_name = r.rdb$field_source where r.rdb$relation_name = 'KPLD' and r.rdb$field_name = 'VONALKOD'"));
+    const QVariant width
+        = db.scalar(QStringLiteral("select f.rdb$character_length from rdb$relation_fields r join rdb$fields f "
+                                   "on f.rdb$field_name = r.rdb$field_source where r.rdb$relation_name = 'KPLD' and "
+                                   "r.rdb$field_name = 'VONALKOD'"));
     return width.toInt() > 0 ? width.toInt() : 40;
 }
 

@@ -40,6 +40,15 @@ constexpr int maxExtensions = 254;
 // "Mind visszahoz" does nothing for a reader with this many loans or more.
 constexpr int returnAllLimit = 10;
 
+// The loan list's columns: caption and kolcson column, in their order.
+struct LoanListColumn {
+    const char* caption;
+    const char* column;
+};
+inline constexpr LoanListColumn loanListColumns[] = { { "Részleg", "reszleg" }, { "Szerző", "szerzo" },
+    { "Cím", "cim" }, { "Kölcs. D", "kolcsdatum" }, { "Hossz.", "statusz" }, { "Lejár D", "lejardatum" },
+    { "Lelt.sz.", "lszam" }, { "Dok. típus", "doktipus" }, { "Kvtáros", "kvkod" } };
+
 // A copy as the document panel shows it.
 struct Copy {
     QString docType; // konyv.doktipus

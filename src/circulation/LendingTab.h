@@ -3,8 +3,8 @@
 #include "circulation/CirculationSession.h"
 #include "circulation/Lending.h"
 
-#include <functional>
 #include <QWidget>
+#include <functional>
 
 #include <optional>
 
@@ -62,6 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Builds the panels and buttons (LendingPanels.cpp).
+    void buildPanels();
     void documentEntered();
     // Tells a refusal in a box and in the status line; the cursor goes back to the document field.
     void refuse(const QString& message);

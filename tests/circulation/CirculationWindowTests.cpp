@@ -1,20 +1,20 @@
+#include "catalogue/CardEditor.h"
 #include "circulation/ChoiceGroup.h"
 #include "circulation/CirculationWindow.h"
 #include "circulation/RegistrationTab.h"
 #include "circulation/ReservationsTab.h"
 #include "platform/MenuActions.h"
 #include "platform/RowSetGrid.h"
-#include "catalogue/CardEditor.h"
 #include "support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTabWidget>
 
 using namespace zentar;
 using circulation::CirculationWindow;

@@ -121,7 +121,8 @@ protected:
     QStringList loanBarcodes(const QString& reader)
     {
         QStringList out;
-        for (const QVariantMap& r : db.rows("select vonalkod from kolcson where olvkod = ? order by vonalkod", { reader }))
+        for (const QVariantMap& r :
+            db.rows("select vonalkod from kolcson where olvkod = ? order by vonalkod", { reader }))
             out << r.value("vonalkod").toString();
         return out;
     }
