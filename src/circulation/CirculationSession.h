@@ -11,9 +11,9 @@ namespace zentar::circulation {
 struct CirculationSession {
     QString department;
     QString librarian;
-    QString librarianCode; // written into the loans' kvkod ("Kvtáros" of the loan list)
     QDate today;
     QDate lendingPeriodEnd;
+    QString librarianCode; // written into the loans' kvkod ("Kvtáros" of the loan list)
 };
 
 } // namespace zentar::circulation

@@ -422,7 +422,7 @@ void LendingTab::showCopy()
     shownBarcode_ = copy.barcode;
     setDefaultButton(giveBack_);
     status_->setText(
-        QStringLiteral("Kikölcsönözve: %1, lejár: %2. Visszahozatal: Enter").arg(text(*loan, "olvkod"), due));
+        QStringLiteral("Kikölcsönözve: %1, lejár: %2 – Visszahozatal: Enter").arg(text(*loan, "olvkod"), due));
     focusDocumentField();
 }
 

@@ -47,7 +47,7 @@ TEST_F(LendingBenchmark, ScannedBarcodeToWrittenLoan)
         transaction.commit();
     }
 
-    circulation::CirculationSession session { "Felnőtt", "Kovács Ilona", QDate(2024, 3, 15), {} };
+    circulation::CirculationSession session { "Felnőtt", "Kovács Ilona", QDate(2024, 3, 15), {}, {} };
     circulation::lending::Desk desk(db, dialogs, session);
     QList<qint64> times;
     for (int i = 0; i < 200; ++i) {
