@@ -52,6 +52,12 @@ QVariant ChoiceGroup::storedValue() const
     return v.isEmpty() ? QVariant() : QVariant(v);
 }
 
+bool ChoiceGroup::differsFrom(const QVariant& stored) const
+{
+    const QString v = stored.toString().trimmed().toLower();
+    return value() != (v == firstValue_ || v == secondValue_ ? v : QString());
+}
+
 void ChoiceGroup::load(const QVariant& value)
 {
     const QString v = value.toString().trimmed().toLower();

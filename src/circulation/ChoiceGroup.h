@@ -25,6 +25,9 @@ public:
     QString value() const;
     // Null when none is chosen.
     QVariant storedValue() const;
+    // Whether the choice shown differs from what loading `stored` would show (a stored value that
+    // is neither of the two shows as no choice).
+    bool differsFrom(const QVariant& stored) const;
     // Shows a value without counting as the user's choice.
     void load(const QVariant& value);
     // Chooses as if the user had clicked.

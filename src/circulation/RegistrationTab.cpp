@@ -237,7 +237,7 @@ void RegistrationTab::reloadReader()
         typed.append({ column, form_.value(column) });
     QList<std::pair<ChoiceGroup*, QString>> chosen;
     for (ChoiceGroup* c : choices_) {
-        if (c->value() != rows_.value(c->column()).toString().trimmed().toLower())
+        if (c->differsFrom(rows_.value(c->column())))
             chosen.append({ c, c->value() });
     }
     try {
@@ -264,7 +264,7 @@ bool RegistrationTab::hasUnsavedChanges() const
     if (!form_.changedColumns().isEmpty())
         return true;
     for (ChoiceGroup* c : choices_) {
-        if (c->value() != rows_.value(c->column()).toString().trimmed().toLower())
+        if (c->differsFrom(rows_.value(c->column())))
             return true;
     }
     return false;
