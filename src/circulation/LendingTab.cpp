@@ -254,7 +254,7 @@ LendingTab::LendingTab(
     connect(clearReservation, &QPushButton::clicked, this, &LendingTab::clearReservation);
     connect(printButton, &QPushButton::clicked, this, &LendingTab::printReceipt);
     connect(help, &QPushButton::clicked, this, &LendingTab::showHelp);
-    connect(close, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(close, &QPushButton::clicked, this, [this] { platform::closeWindow(this); });
     connect(loans_, &QTableWidget::cellClicked, this, [this](int row, int) { selectLoan(row); });
     connect(loans_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { showLegend(); });
 
