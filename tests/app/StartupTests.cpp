@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace zentar;
 
@@ -139,16 +140,19 @@ TEST(Startup, UnopenableDatabaseEndsTheProgramWithTheEnginesMessage)
 // SIGTERM and SIGINT close the running program as its close box does: exit status 0 within 2 s.
 class StopSignalTest : public ::testing::TestWithParam<int> {};
 
-bool catchesSignal(qint64 pid, int signal)
+// The program is ready for the signal once its own handler is in place: the socket pair its
+// handler writes into is open (the engine's handler, installed earlier, has no socket).
+bool hasStopSocket(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    int sockets = 0;
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[256] = {};
+        const ssize_t n = ::readlink(fds.filePath(fd).toLocal8Bit().constData(), target, sizeof target - 1);
+        if (n > 0 && QByteArray(target, int(n)).startsWith("socket:"))
+            ++sockets;
     }
-    return false;
+    return sockets >= 2; // both ends of the pair
 }
 
 TEST_P(StopSignalTest, EndsTheProgramCleanly)
@@ -165,10 +169,10 @@ TEST_P(StopSignalTest, EndsTheProgramCleanly)
     ASSERT_TRUE(program.waitForStarted(10000));
     QElapsedTimer started;
     started.start();
-    while (!catchesSignal(program.processId(), GetParam()) && started.elapsed() < 60000)
+    while (!hasStopSocket(program.processId()) && started.elapsed() < 120000)
         QThread::msleep(50);
-    ASSERT_TRUE(catchesSignal(program.processId(), GetParam()));
-    QThread::msleep(1500); // past the main window's construction
+    ASSERT_TRUE(hasStopSocket(program.processId()));
+    QThread::msleep(1000); // the event loop running
     ASSERT_EQ(program.state(), QProcess::Running);
     ::kill(pid_t(program.processId()), GetParam());
     const bool ended = program.waitForFinished(2000);
