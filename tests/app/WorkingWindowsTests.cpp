@@ -242,6 +242,8 @@ TEST_F(WorkingWindowsTest, MessageIsParentedToTheWindowThatAsks)
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             parents << (box->parentWidget() ? box->parentWidget()->objectName() : QStringLiteral("-"));
             box->done(QMessageBox::Ok);
+            // As a window manager does, the window the box belonged to is active again.
+            QApplication::setActiveWindow(password);
         }
     });
     closer.start(20);
