@@ -133,7 +133,7 @@ BookCopiesTab::BookCopiesTab(BookShared& shared, QWidget* parent)
     connect(nextNumberButton, &QPushButton::clicked, this, &BookCopiesTab::nextNumber);
     connect(save_, &QPushButton::clicked, this, &BookCopiesTab::saveCopy);
     connect(del, &QPushButton::clicked, this, &BookCopiesTab::deleteCopy);
-    connect(exit, &QPushButton::clicked, this, [this] { platform::closeWindow(window()); });
+    connect(exit, &QPushButton::clicked, this, [this] { platform::closeWindow(this); });
     connect(multiplyButton, &QPushButton::clicked, this, &BookCopiesTab::multiply);
     connect(previous, &QPushButton::clicked, this, [this] { step(false); });
     connect(next, &QPushButton::clicked, this, [this] { step(true); });

@@ -69,7 +69,7 @@ BookRecordTab::BookRecordTab(BookShared& shared, QWidget* parent)
     connect(searchText_, &QLineEdit::returnPressed, this, &BookRecordTab::search);
     connect(previous, &QPushButton::clicked, this, [this] { step(false); });
     connect(next, &QPushButton::clicked, this, [this] { step(true); });
-    connect(exit, &QPushButton::clicked, this, [this] { platform::closeWindow(window()); });
+    connect(exit, &QPushButton::clicked, this, [this] { platform::closeWindow(this); });
     auto* bar = new QHBoxLayout;
     bar->addWidget(criterion_);
     bar->addWidget(searchText_, 1);

@@ -1,6 +1,7 @@
 #include "circulation/HistoryTab.h"
 
 #include "db/DateText.h"
+#include "platform/CloseWindow.h"
 #include "platform/AppContext.h"
 #include "platform/Buttons.h"
 #include "platform/TextFile.h"
@@ -110,7 +111,7 @@ HistoryTab::HistoryTab(platform::AppContext& context, QWidget* parent)
     connect(periodSearch, &QPushButton::clicked, this, &HistoryTab::searchPeriod);
     connect(print, &QPushButton::clicked, this, &HistoryTab::print);
     connect(save, &QPushButton::clicked, this, &HistoryTab::save);
-    connect(close, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(close, &QPushButton::clicked, this, [this] { platform::closeWindow(this); });
 }
 
 void HistoryTab::show(const history::Result& result, const QList<int>& widths)

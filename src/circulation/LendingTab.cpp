@@ -74,7 +74,7 @@ LendingTab::LendingTab(
     connect(button("btnClearReservation"), &QPushButton::clicked, this, &LendingTab::clearReservation);
     connect(button("btnPrintReceipt"), &QPushButton::clicked, this, &LendingTab::printReceipt);
     connect(button("btnLendingHelp"), &QPushButton::clicked, this, &LendingTab::showHelp);
-    connect(button("btnLendingClose"), &QPushButton::clicked, this, [this] { platform::closeWindow(window()); });
+    connect(button("btnLendingClose"), &QPushButton::clicked, this, [this] { platform::closeWindow(this); });
     connect(loans_, &QTableWidget::cellClicked, this, [this](int row, int) { selectLoan(row); });
     connect(loans_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { showLegend(); });
 

@@ -104,7 +104,7 @@ RegistrationTab::RegistrationTab(platform::AppContext& context, const Circulatio
     connect(delete_, &QPushButton::clicked, this, &RegistrationTab::remove);
     connect(print, &QPushButton::clicked, this, &RegistrationTab::printCard);
     connect(register_, &QPushButton::clicked, this, &RegistrationTab::registerForYear);
-    connect(exit, &QPushButton::clicked, this, [this] { platform::closeWindow(window()); });
+    connect(exit, &QPushButton::clicked, this, [this] { platform::closeWindow(this); });
     connect(help, &QPushButton::clicked, this, &RegistrationTab::showHelp);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : { newReader_, save_, delete_, print, register_, exit, help })

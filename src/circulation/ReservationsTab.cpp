@@ -196,6 +196,17 @@ void ReservationsTab::save()
         barcode_->setFocus();
         return;
     }
+    if (!rows_.isEditing() && rows_.currentIndex() < 0) {
+        // Typed before "Új előjegyzés" (or with an empty list): the typed book becomes a new
+        // reservation instead of being written into no row at all.
+        const QVariant author = form_.value(QStringLiteral("szerzo"));
+        const QVariant title = form_.value(QStringLiteral("cim"));
+        newReservation();
+        if (!rows_.isEditing())
+            return;
+        form_.setValue(QStringLiteral("szerzo"), author);
+        form_.setValue(QStringLiteral("cim"), title);
+    }
     QString error;
     if (!form_.writeBack(&error)) {
         context_.dialogs.warning(error);

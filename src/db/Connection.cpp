@@ -188,28 +188,51 @@ QList<QVariantMap> Connection::rows(const QString& sql, const Params& params)
 
 void Connection::beginTransaction()
 {
-    if (transactionDepth_++ > 0)
-        return;
-    if (!db_.transaction()) {
-        transactionDepth_ = 0;
-        fail(db_.lastError(), QStringLiteral("begin transaction"));
+    if (transactionDepth_ == 0) {
+        if (!db_.transaction())
+            fail(db_.lastError(), QStringLiteral("begin transaction"));
+    } else {
+        // A transaction inside another is a savepoint of the outer one: its rollback undoes only
+        // its own rows, and nothing is committed before the outermost commit.
+        exec(QStringLiteral("savepoint zentar_%1").arg(transactionDepth_));
     }
+    ++transactionDepth_;
 }
 
 void Connection::commit()
 {
     if (transactionDepth_ == 0)
         return;
-    if (--transactionDepth_ > 0)
+    if (transactionDepth_ > 1) {
+        exec(QStringLiteral("release savepoint zentar_%1").arg(transactionDepth_ - 1));
+        --transactionDepth_;
         return;
-    if (!db_.commit())
-        fail(db_.lastError(), QStringLiteral("commit"));
+    }
+    transactionDepth_ = 0;
+    if (!db_.commit()) {
+        // A commit the engine refused leaves nothing half-done behind: the whole transaction
+        // is rolled back, and later statements commit on their own again.
+        const QSqlError error = db_.lastError();
+        db_.rollback();
+        fail(error, QStringLiteral("commit"));
+    }
 }
 
 void Connection::rollback()
 {
     if (transactionDepth_ == 0)
         return;
+    if (transactionDepth_ > 1) {
+        --transactionDepth_;
+        try {
+            exec(QStringLiteral("rollback to savepoint zentar_%1").arg(transactionDepth_));
+        } catch (const DbError&) {
+            // The savepoint is gone with the whole transaction: roll that back.
+            transactionDepth_ = 0;
+            db_.rollback();
+        }
+        return;
+    }
     transactionDepth_ = 0;
     db_.rollback();
 }
@@ -217,18 +240,24 @@ void Connection::rollback()
 Transaction::Transaction(Connection& connection) : connection_(connection)
 {
     connection_.beginTransaction();
+    depth_ = connection_.transactionDepth();
 }
 
 Transaction::~Transaction()
 {
-    if (!done_)
+    // Only a transaction still open at its own level is rolled back (a failed outer commit has
+    // rolled back already).
+    if (!done_ && connection_.transactionDepth() == depth_)
         connection_.rollback();
 }
 
 void Transaction::commit()
 {
-    done_ = true;
+    if (connection_.transactionDepth() != depth_)
+        throw DbError(QStringLiteral("A tranzakciót az adatbázis visszavonta, semmi sem lett mentve."),
+                      QStringLiteral("commit"));
     connection_.commit();
+    done_ = true;
 }
 
 QVariantMap rowToMap(const QSqlQuery& query)

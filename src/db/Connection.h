@@ -50,6 +50,8 @@ public:
     QList<QVariantMap> rows(const QString& sql, const Params& params = {});
 
     bool inTransaction() const { return transactionDepth_ > 0; }
+    // How many Transactions are open, the outermost counting 1.
+    int transactionDepth() const { return transactionDepth_; }
     void beginTransaction();
     void commit();
     void rollback();
@@ -68,6 +70,9 @@ private:
 
 // Runs a block in one transaction: committed by commit(), rolled back when left otherwise
 // (an exception or an early return), so a multi-row operation never stops half-way.
+// Inside another Transaction it is a savepoint: its rollback undoes only its own rows, its commit
+// keeps them for the outer one, and only the outermost commit makes anything permanent. A commit
+// the engine refuses throws DbError with everything rolled back.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -76,6 +81,7 @@ public:
 
 private:
     Connection& connection_;
+    int depth_ = 0;
     bool done_ = false;
 };
 

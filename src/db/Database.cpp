@@ -30,27 +30,18 @@ void ensureHungarianCollation(Connection& connection)
 } // namespace
 
 bool openLibraryDatabase(Connection& connection, const ConnectionSettings& settings,
-                         const SchemaRegistry& registry)
+                         const SchemaRegistry& registry, bool createIfMissing)
 {
     bool created = false;
     if (!settings.isRemote() && !QFileInfo::exists(settings.databasePath)) {
+        if (!createIfMissing)
+            throw DbError(QStringLiteral("Az adatbázis nem található: %1").arg(settings.databasePath));
         Connection::createDatabase(settings);
         created = true;
     }
-    try {
-        connection.open(settings);
-    } catch (const DbError& openError) {
-        // A server path whose database does not exist yet: try to create it there.
-        if (!settings.isRemote())
-            throw;
-        try {
-            Connection::createDatabase(settings);
-        } catch (const DbError&) {
-            throw openError;
-        }
-        created = true;
-        connection.open(settings);
-    }
+    // A server path is only ever opened: a database that is not there is the engine's error,
+    // never a new empty one on the server.
+    connection.open(settings);
     ensureHungarianCollation(connection);
     registry.apply(connection);
     return created;

@@ -129,6 +129,60 @@ void SchemaRegistry::addSeeder(const QString& table, Seeder seeder)
     seeders_.emplace_back(table.toLower(), std::move(seeder));
 }
 
+void SchemaRegistry::seedDeliveredRows(Connection& connection, const QSet<QString>& existingTables) const
+{
+    // Which tables have delivered rows (inserts of a script or a seeder), in order.
+    QStringList delivered;
+    for (const SchemaScript& script : scripts_) {
+        for (const auto& [table, statement] : script.inserts) {
+            if (!delivered.contains(table))
+                delivered << table;
+        }
+    }
+    for (const auto& [table, seeder] : seeders_) {
+        if (!delivered.contains(table))
+            delivered << table;
+    }
+    if (delivered.isEmpty())
+        return;
+
+    // Table `alapadat` names the tables whose delivered rows have been written (or that held rows
+    // of their own when it was made). A table is seeded in the same transaction that names it, so
+    // a start interrupted anywhere seeds it again the next time; a table the library emptied on
+    // purpose later is left empty.
+    const QString marker = QStringLiteral("alapadat");
+    if (!existingTables.contains(marker))
+        connection.exec(QStringLiteral("create table alapadat (tabla varchar(31) not null primary key)"));
+    const QSet<QString> seeded = namesFrom(connection, QStringLiteral("select tabla from alapadat"));
+    QStringList pending;
+    for (const QString& table : delivered) {
+        if (!seeded.contains(table))
+            pending << table;
+    }
+    if (pending.isEmpty())
+        return;
+
+    Transaction transaction(connection);
+    QSet<QString> empty;
+    for (const QString& table : pending) {
+        // Only an empty table gets its rows: an older database's tables keep their own.
+        if (!connection.exec(QStringLiteral("select first 1 1 from %1").arg(table)).next())
+            empty.insert(table);
+        connection.exec(QStringLiteral("insert into alapadat (tabla) values (?)"), {table});
+    }
+    for (const SchemaScript& script : scripts_) {
+        for (const auto& [table, statement] : script.inserts) {
+            if (empty.contains(table))
+                connection.exec(statement);
+        }
+    }
+    for (const auto& [table, seeder] : seeders_) {
+        if (empty.contains(table))
+            seeder(connection);
+    }
+    transaction.commit();
+}
+
 QSet<QString> SchemaRegistry::apply(Connection& connection) const
 {
     QSet<QString> existingTables =
@@ -169,20 +223,7 @@ QSet<QString> SchemaRegistry::apply(Connection& connection) const
         }
     }
 
-    if (!created.isEmpty()) {
-        Transaction transaction(connection);
-        for (const SchemaScript& script : scripts_) {
-            for (const auto& [table, statement] : script.inserts) {
-                if (created.contains(table))
-                    connection.exec(statement);
-            }
-        }
-        for (const auto& [table, seeder] : seeders_) {
-            if (created.contains(table))
-                seeder(connection);
-        }
-        transaction.commit();
-    }
+    seedDeliveredRows(connection, existingTables);
     return created;
 }
 

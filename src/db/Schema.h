@@ -32,7 +32,7 @@ struct SchemaScript {
     QString origin;
     std::vector<TableDefinition> tables;
     std::vector<IndexDefinition> indexes;
-    std::vector<std::pair<QString, QString>> inserts; // table, statement: run only when the table is created
+    std::vector<std::pair<QString, QString>> inserts; // table, statement: delivered rows (see apply)
 
     static SchemaScript parse(const QString& text, const QString& origin = {});
 };
@@ -46,17 +46,22 @@ public:
     // Reads every ":/schema/*.sql" resource.
     void addCompiledScripts();
     void addScript(const QString& text, const QString& origin);
-    // Runs after the table has been created in this database (after its inserts), in the
-    // order the seeders were added. Used for reference rows computed by code.
+    // Runs when the table's delivered rows have not been written yet and the table is empty
+    // (after its inserts), in the order the seeders were added. Used for reference rows
+    // computed by code.
     void addSeeder(const QString& table, Seeder seeder);
 
     const std::vector<SchemaScript>& scripts() const { return scripts_; }
 
-    // Creates the missing tables (with their inserts and seeders), adds the missing columns and
-    // indexes, and leaves every existing row alone. Returns the tables created.
+    // Creates the missing tables, adds the missing columns and indexes, and writes the delivered
+    // rows (inserts and seeders) of every table that has not had them yet and is empty, in one
+    // transaction that also records them in table `alapadat`; an interrupted first start is
+    // completed by the next one. Leaves every existing row alone. Returns the tables created.
     QSet<QString> apply(Connection& connection) const;
 
 private:
+    void seedDeliveredRows(Connection& connection, const QSet<QString>& existingTables) const;
+
     std::vector<SchemaScript> scripts_;
     std::vector<std::pair<QString, Seeder>> seeders_;
 };

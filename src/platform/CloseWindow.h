@@ -5,14 +5,20 @@
 
 namespace zentar::platform {
 
-// Closes a working window: its frame inside the main window when it is a child window there,
-// the window itself otherwise (top-level windows, dialogs, tests).
-inline void closeWindow(QWidget* window)
+// Closes the working window that `widget` belongs to (any widget of it: a tab, a button's
+// owner): its frame inside the main window when it is a child window there, its own top-level
+// window otherwise (top-level windows, dialogs, tests). Never the main window of a child window:
+// inside the MDI area `widget->window()` is the main window, so the frame is looked for first.
+// Returns false when the window refused to close (unsaved changes kept).
+inline bool closeWindow(QWidget* widget)
 {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-        frame->close();
-    else
-        window->close();
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame->close();
+        if (w->isWindow())
+            return w->close();
+    }
+    return true;
 }
 
 } // namespace zentar::platform

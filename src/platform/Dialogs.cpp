@@ -14,11 +14,23 @@ void Dialogs::showDbError(const db::DbError& error)
     this->error(error.message());
 }
 
+QWidget* QtDialogs::dialogParent() const
+{
+    // The window the librarian works in asks: a modal window, else the active window (a
+    // top-level window such as the password window or the card editor stays in front of the
+    // main window), else the main window.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return parent_;
+}
+
 QtDialogs::Button QtDialogs::box(QMessageBox::Icon icon, const QString& text, const QString& title,
                                  Buttons buttons, Button defaultButton)
 {
     QMessageBox box(icon, title.isEmpty() ? applicationTitle() : title, text, buttons,
-                    parent_ ? parent_ : QApplication::activeWindow());
+                    dialogParent());
     const std::pair<Button, const char*> captions[] = {
         {QMessageBox::Yes, "&Igen"}, {QMessageBox::No, "&Nem"}, {QMessageBox::Cancel, "Mégse"},
         {QMessageBox::Ok, "OK"},
@@ -66,18 +78,18 @@ bool QtDialogs::confirmDelete()
 
 QString QtDialogs::openFileName(const QString& title, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent_, title, folder, filter);
+    return QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);
 }
 
 QString QtDialogs::saveFileName(const QString& title, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent_, title, folder, filter);
+    return QFileDialog::getSaveFileName(dialogParent(), title, folder, filter);
 }
 
 std::optional<QString> QtDialogs::inputText(const QString& title, const QString& label, const QString& initial)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(parent_, title, label, QLineEdit::Normal, initial, &ok);
+    const QString text = QInputDialog::getText(dialogParent(), title, label, QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -63,6 +63,9 @@ public:
     QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> inputText(const QString& title, const QString& label, const QString& initial) override;
 
+    // The window a message or file dialog belongs to: the window that asks (see Dialogs.cpp).
+    QWidget* dialogParent() const;
+
 private:
     Button box(QMessageBox::Icon icon, const QString& text, const QString& title, Buttons buttons,
                Button defaultButton);

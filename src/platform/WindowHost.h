@@ -20,8 +20,18 @@ public:
     // A modal dialog; returns its result. The caller owns the dialog.
     virtual int showModal(QDialog* dialog) = 0;
 
+    // Brings the open window whose objectName is `objectName` (a window that is open only once,
+    // such as the login window) to the front. False when none is open.
+    virtual bool activateExisting(const QString& objectName) = 0;
+    // Closes every working window (child windows and top-level ones) but `except`, each through
+    // QWidget::close(). A window with unsaved changes asks in its closeEvent and may refuse by
+    // ignoring the event: then the closing stops there and false is returned.
+    virtual bool closeWorkingWindows(QWidget* except = nullptr) = 0;
+
     virtual void setStatusText(const QString& text) = 0;
     virtual QString statusText() const = 0;
+    // The permanent field of the status bar: who is logged in, in which department (empty at logout).
+    virtual void setLoginInfo(const QString& text) = 0;
 
     // Position N of `rights` ('1' shows, anything else hides) controls the N-th of the ten
     // rights-controlled menus; Egyéb is shown.

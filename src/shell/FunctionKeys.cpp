@@ -1,5 +1,6 @@
 #include "shell/FunctionKeys.h"
 
+#include "platform/CloseWindow.h"
 #include "platform/TextFile.h"
 
 #include <QGridLayout>
@@ -77,10 +78,10 @@ FunctionKeysWindow::FunctionKeysWindow(platform::AppContext& context, QWidget* p
     buttons->addStretch();
     connect(made.at(0), &QPushButton::clicked, this, [this] {
         if (save())
-            close();
+            platform::closeWindow(this);
     });
     connect(made.at(1), &QPushButton::clicked, this, &FunctionKeysWindow::print);
-    connect(made.at(2), &QPushButton::clicked, this, &QWidget::close);
+    connect(made.at(2), &QPushButton::clicked, this, [this] { platform::closeWindow(this); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("A következő funkcióbillentyűknek adhat értékeket:"), this));

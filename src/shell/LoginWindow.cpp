@@ -65,6 +65,11 @@ LoginWindow::LoginWindow(platform::AppContext& context, QWidget* parent) : QWidg
     code_->setFocus();
 }
 
+QString LoginWindow::loginInfoText(const platform::LoginState& login)
+{
+    return QStringLiteral("Könyvtáros: %1   Részleg: %2").arg(login.librarianName(), login.circulationDepartment());
+}
+
 void LoginWindow::accept()
 {
     using Outcome = accounts::LoginResult::Outcome;
@@ -82,6 +87,10 @@ void LoginWindow::accept()
         host.showMaintenanceOnly();
         return;
     case Outcome::Success:
+        // A new login closes the working windows first (each may ask about its unsaved changes
+        // and keep the previous login when the librarian cancels).
+        if (!host.closeWorkingWindows(this))
+            return;
         if (result.weakPassword)
             host.setStatusText(weakPasswordText());
         else if (host.statusText() == weakPasswordText())
@@ -91,11 +100,13 @@ void LoginWindow::accept()
         host.applyRights(result.rights);
         context_.login.setDepartment(department_->currentText());
         context_.login.setLoggedIn(true);
+        host.setLoginInfo(loginInfoText(context_.login));
         break;
     case Outcome::Failure:
         context_.dialogs.warning(QStringLiteral("Érvénytelen felhasználói név vagy jelszó!"));
         host.hideRightsMenus();
         context_.login.setLoggedIn(false);
+        host.setLoginInfo(QString());
         break;
     }
     platform::closeWindow(this);

@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace zentar::platform {
 class AppContext;
+class LoginState;
 }
 
 namespace zentar::shell {
@@ -25,6 +26,10 @@ public:
         return QStringLiteral("A jelszava nem felel meg a biztonsági előírásoknak! Kérem változtassa meg! "
                               "Az Egyéb menüpontban teheti meg.");
     }
+
+    // The status bar's permanent field after a successful login: name and department (the one
+    // circulation works in: "Felnőtt" when none was chosen).
+    static QString loginInfoText(const platform::LoginState& login);
 
     void accept();
 

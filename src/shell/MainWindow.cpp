@@ -4,6 +4,7 @@
 #include "platform/MenuActions.h"
 #include "shell/MainMenu.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -63,6 +64,9 @@ MainWindow::MainWindow(platform::AppContext& context, const platform::WindowRegi
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("statusText"));
     statusBar()->addWidget(status_, 1);
+    loginInfo_ = new QLabel(this);
+    loginInfo_->setObjectName(QStringLiteral("loginInfo"));
+    statusBar()->addPermanentWidget(loginInfo_);
     statusBar()->setSizeGripEnabled(true);
 
     buildMenu(windows);
@@ -137,9 +141,66 @@ void MainWindow::open(const platform::WindowRegistry::Opener& opener)
 
 void MainWindow::logout()
 {
-    // Open windows stay open and the login-state values stay as they were.
+    // The working windows close first (nothing stays usable under the previous librarian's
+    // name); a window that keeps its unsaved changes stops the logout. The login-state values
+    // stay until the next login overwrites them.
+    if (!closeWorkingWindows())
+        return;
     hideRightsMenus();
     context_.login.setLoggedIn(false);
+    setLoginInfo(QString());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!closeWorkingWindows()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::closeWorkingWindows(QWidget* except)
+{
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (except && (sub == except || sub->isAncestorOf(except)))
+            continue;
+        if (!sub->close())
+            return false;
+    }
+    // Top-level working windows (card editor, password window, previews) are the main window's
+    // children of their own.
+    for (QWidget* window : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!window->isWindow() || !window->isVisible() || window == except
+            || (except && window->isAncestorOf(except)))
+            continue;
+        if (!window->close())
+            return false;
+    }
+    return true;
+}
+
+bool MainWindow::activateExisting(const QString& objectName)
+{
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (sub->widget() && sub->widget()->objectName() == objectName) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            mdi_->setActiveSubWindow(sub);
+            sub->raise();
+            return true;
+        }
+    }
+    for (QWidget* window : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (window->isWindow() && window->isVisible() && window->objectName() == objectName) {
+            if (window->isMinimized())
+                window->showNormal();
+            window->raise();
+            window->activateWindow();
+            return true;
+        }
+    }
+    return false;
 }
 
 QAction* MainWindow::action(const QString& objectName) const
@@ -223,6 +284,16 @@ void MainWindow::setStatusText(const QString& text)
 QString MainWindow::statusText() const
 {
     return status_->text();
+}
+
+void MainWindow::setLoginInfo(const QString& text)
+{
+    loginInfo_->setText(text);
+}
+
+QString MainWindow::loginInfo() const
+{
+    return loginInfo_->text();
 }
 
 } // namespace zentar::shell

@@ -34,11 +34,20 @@ public:
     void showChild(QWidget* window) override;
     void showWindow(QWidget* window) override;
     int showModal(QDialog* dialog) override;
+    bool activateExisting(const QString& objectName) override;
+    bool closeWorkingWindows(QWidget* except = nullptr) override;
     void setStatusText(const QString& text) override;
     QString statusText() const override;
+    void setLoginInfo(const QString& text) override;
+    QString loginInfo() const;
     void applyRights(const QString& rights) override;
     void showMaintenanceOnly() override;
     void hideRightsMenus() override;
+
+protected:
+    // The close box and "Kilépés": the working windows close first, each may ask about its
+    // unsaved changes and keep the program running.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenu(const platform::WindowRegistry& windows);
@@ -49,6 +58,7 @@ private:
     platform::AppContext& context_;
     QMdiArea* mdi_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* loginInfo_ = nullptr;
 };
 
 } // namespace zentar::shell

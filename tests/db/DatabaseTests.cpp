@@ -5,7 +5,16 @@
 #include "db/RowSet.h"
 #include "support/TestDatabase.h"
 
+#include "app/Modules.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
 
 using namespace zentar;
 using namespace zentar::db;
@@ -200,6 +209,88 @@ TEST_F(DatabaseTest, TransactionRollsBackWhenLeftWithoutCommit)
     EXPECT_EQ(db.scalar("select count(*) from lhely").toInt(), 0);
 }
 
+// A Transaction inside another: its rollback undoes only its own rows, rows written after it
+// belong to the outer transaction, and nothing is permanent before the outermost commit.
+struct NestedCase {
+    const char* name;
+    bool innerFails;
+    bool outerCatches; // the outer block goes on after the inner failure
+    bool outerCommits;
+    const char* expected; // the rows left, in order
+};
+
+class NestedTransactionTest : public DbTest, public ::testing::WithParamInterface<NestedCase> {};
+
+TEST_P(NestedTransactionTest, InnerOutcomeNeverCommitsOrUndoesTheOuterRows)
+{
+    const NestedCase& c = GetParam();
+    auto insert = [this](const char* place) { db.exec("insert into lhely (lhely) values (?)", {place}); };
+    try {
+        Transaction outer(db);
+        insert("A");
+        try {
+            Transaction inner(db);
+            insert("B");
+            if (c.innerFails)
+                insert("B"); // duplicate key
+            inner.commit();
+        } catch (const DbError&) {
+            if (!c.outerCatches)
+                throw;
+        }
+        insert("C");
+        if (c.outerCommits)
+            outer.commit();
+    } catch (const DbError&) {
+    }
+    EXPECT_FALSE(db.inTransaction());
+    QStringList places;
+    for (const auto& row : db.rows("select lhely from lhely order by lhely"))
+        places << row["lhely"].toString();
+    EXPECT_EQ(places.join(","), QString::fromLatin1(c.expected));
+    // Whatever happened, the next statement commits on its own again.
+    insert("D");
+    Connection other;
+    other.open(db.settings());
+    EXPECT_EQ(other.scalar("select count(*) from lhely where lhely = ?", {"D"}).toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NestedTransactionTest,
+                         ::testing::Values(NestedCase{"InnerCommitted", false, false, true, "A,B,C"},
+                                           NestedCase{"InnerFailedOuterGoesOn", true, true, true, "A,C"},
+                                           NestedCase{"InnerFailedOuterFails", true, false, true, ""},
+                                           NestedCase{"InnerCommittedOuterLeftOpen", false, false, false, ""},
+                                           NestedCase{"InnerFailedOuterLeftOpen", true, true, false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DatabaseTest, CommitRefusedByTheEngineRollsEverythingBack)
+{
+    // A commit trigger refuses the commit of a transaction that wrote "Tilos".
+    db.exec("create exception zentar_test_refused 'refused'");
+    db.exec("create trigger zentar_test_commit on transaction commit as begin "
+            "if (rdb$get_context('USER_TRANSACTION', 'refuse') = '1') then exception zentar_test_refused; end");
+    db.exec("create trigger zentar_test_mark for lhely after insert as begin "
+            "if (new.lhely = 'Tilos') then rdb$set_context('USER_TRANSACTION', 'refuse', '1'); end");
+    bool refused = false;
+    try {
+        Transaction transaction(db);
+        db.exec("insert into lhely (lhely) values (?)", {"Első"});
+        db.exec("insert into lhely (lhely) values (?)", {"Tilos"});
+        transaction.commit();
+    } catch (const DbError&) {
+        refused = true;
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(db.inTransaction());
+    db.exec("insert into lhely (lhely) values (?)", {"Később"});
+    Connection other;
+    other.open(db.settings());
+    QStringList places;
+    for (const auto& row : other.rows("select lhely from lhely order by lhely"))
+        places << row["lhely"].toString();
+    EXPECT_EQ(places, QStringList{"Később"});
+}
+
 TEST_F(DatabaseTest, OlderDatabaseGainsMissingTablesAndColumnsWithoutLosingRows)
 {
     db.exec("insert into ceg (id, cegnev, megj) values (?, ?, ?)", {1, "Líra", "régi"});
@@ -256,5 +347,90 @@ TEST(NamedParameters, FoundOutsideQuotesInOrder)
     EXPECT_EQ(namedParameters("update t set a=:a, b=':x' where k=:old_k and a=:a"),
               (QStringList{"a", "old_k"}));
 }
+
+} // namespace
+
+namespace {
+
+// A first start killed half-way (power cut, kill -9) while the delivered rows are being written:
+// the next start writes them. The start runs in a child process (this test program itself)
+// that kills itself from inside a seeder.
+TEST(KilledStart, Child)
+{
+    const QString path = qEnvironmentVariable("ZENTAR_KILLED_START_DB");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by KilledStartTest only";
+    const QString killAt = qEnvironmentVariable("ZENTAR_KILLED_START_AT");
+    platform::ModuleRegistry registry;
+    const bool first = qEnvironmentVariable("ZENTAR_KILLED_START_FIRST") == "1";
+    auto kill = [](Connection&) { ::raise(SIGKILL); };
+    if (first)
+        registry.schema.addSeeder(killAt, kill);
+    app::registerAllModules(registry);
+    if (!first)
+        registry.schema.addSeeder(killAt, kill);
+    Connection connection;
+    ConnectionSettings settings;
+    settings.databasePath = path;
+    openLibraryDatabase(connection, settings, registry.schema);
+}
+
+struct KillCase {
+    const char* name;
+    const char* table;
+    bool first; // the first seeder to run, else the last
+};
+
+class KilledStartTest : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KilledStartTest, NextStartWritesTheDeliveredRows)
+{
+    QTemporaryDir home;
+    const QString path = QDir(home.path()).filePath("ZENTAR3.FDB");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZENTAR_KILLED_START_DB", path);
+    env.insert("ZENTAR_KILLED_START_AT", GetParam().table);
+    env.insert("ZENTAR_KILLED_START_FIRST", GetParam().first ? "1" : "0");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KilledStart.Child"});
+    ASSERT_TRUE(child.waitForFinished(240000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(path));
+
+    Connection restarted;
+    ConnectionSettings settings;
+    settings.databasePath = path;
+    openLibraryDatabase(restarted, settings, test::modules().schema);
+    Connection reference;
+    ConnectionSettings templateSettings;
+    templateSettings.databasePath = test::templateDatabase();
+    reference.open(templateSettings);
+    const auto delivered = reference.rows("select tabla from alapadat order by tabla");
+    ASSERT_GE(delivered.size(), 6);
+    for (const auto& row : delivered) {
+        const QString table = row["tabla"].toString().trimmed();
+        const QString count = QStringLiteral("select count(*) from %1").arg(table);
+        EXPECT_EQ(restarted.scalar(count).toInt(), reference.scalar(count).toInt()) << table.toStdString();
+    }
+    reference.close();
+
+    // A table the library empties on purpose stays empty; an older database without the record of
+    // delivered rows keeps its own rows and gets no second copy.
+    restarted.exec("drop table alapadat");
+    restarted.close();
+    openLibraryDatabase(restarted, settings, test::modules().schema);
+    EXPECT_EQ(restarted.scalar("select count(*) from konyvtar").toInt(), 1);
+    EXPECT_EQ(restarted.scalar("select count(*) from reszleg").toInt(), 2);
+    restarted.exec("delete from reszleg");
+    restarted.close();
+    openLibraryDatabase(restarted, settings, test::modules().schema);
+    EXPECT_EQ(restarted.scalar("select count(*) from reszleg").toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KilledStartTest,
+                         ::testing::Values(KillCase{"BeforeTheCodeSeeders", "konyvtar", true},
+                                           KillCase{"AfterTheLastSeeder", "konyvtar", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

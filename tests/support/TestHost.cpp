@@ -24,6 +24,27 @@ int TestHost::showModal(QDialog* dialog)
     return QDialog::Rejected;
 }
 
+bool TestHost::activateExisting(const QString& objectName)
+{
+    for (auto& w : windows) {
+        if (w && w->isVisible() && w->objectName() == objectName) {
+            w->raise();
+            w->activateWindow();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TestHost::closeWorkingWindows(QWidget* except)
+{
+    for (auto& w : windows) {
+        if (w && w != except && w->isVisible() && !w->close())
+            return false;
+    }
+    return true;
+}
+
 void TestHost::applyRights(const QString& rights)
 {
     visibleRights.clear();

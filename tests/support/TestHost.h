@@ -17,7 +17,10 @@ public:
     void showChild(QWidget* window) override;
     void showWindow(QWidget* window) override;
     int showModal(QDialog* dialog) override;
+    bool activateExisting(const QString& objectName) override;
+    bool closeWorkingWindows(QWidget* except = nullptr) override;
     void setStatusText(const QString& text) override { status = text; }
+    void setLoginInfo(const QString& text) override { loginInfo = text; }
     QString statusText() const override { return status; }
     void applyRights(const QString& rights) override;
     void showMaintenanceOnly() override;
@@ -36,6 +39,7 @@ public:
     void closeAll();
 
     QString status;
+    QString loginInfo;
     QString visibleRights = QStringLiteral("0000000000"); // '1' where the N-th menu is visible
     bool otherVisible = true; // Egyéb
     std::vector<QPointer<QWidget>> windows;
