@@ -1,6 +1,7 @@
 #include "retrieval/CatalogueQuery.h"
 
 #include "catalogue/CodeLists.h"
+#include "db/Like.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,31 +18,26 @@ bool everywhere(const QString& location)
     return location.isEmpty() || location == kEverywhere;
 }
 
-bool hasWildcard(const QString& text)
-{
-    return text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'));
-}
-
-// The comparison of a lower-cased column with the typed text. A prefix pattern without a
-// wildcard of the librarian's own becomes "starting with": the same rows, and the engine can
-// walk an index on lower(column).
+// The comparison of a column with the typed text: its search form (db/Like.h), so the rows are
+// those of a plain lower-cased comparison whatever Hungarian letter the text ends in. The text is
+// trimmed and cut so that the pattern with its wildcards stays within 32 characters.
 void addMatch(QString& where, db::Params& params, const QString& column, const QString& text, MatchType match)
 {
-    const QString pattern = matchPattern(text, match);
-    const QString stem = pattern.endsWith(QLatin1Char('%')) ? pattern.chopped(1) : pattern;
-    if (match == MatchType::Prefix && !stem.isEmpty() && !hasWildcard(stem)) {
-        where += QStringLiteral("lower(%1) starting with ?").arg(column);
-        params << stem;
-    } else if (match == MatchType::Substring && pattern.size() > 2 && pattern.endsWith(QLatin1Char('%'))
-               && !hasWildcard(pattern.mid(1).chopped(1))) {
-        // "containing" ignores letter case as "lower(...) like '%...%'" does, and needs no
-        // lower-casing of every row.
-        where += QStringLiteral("%1 containing ?").arg(column);
-        params << pattern.mid(1).chopped(1);
-    } else {
-        where += QStringLiteral("lower(%1) like ?").arg(column);
-        params << pattern;
-    }
+    const int wildcards = match == MatchType::Substring ? 2 : match == MatchType::Prefix ? 1 : 0;
+    const db::Match kind = match == MatchType::Substring ? db::Match::Substring
+        : match == MatchType::Prefix                    ? db::Match::Prefix
+                                                        : db::Match::Exact;
+    const db::TextMatch m = db::matchText(column, text.trimmed(), kind, kPatternLength - wildcards);
+    where += m.sql;
+    params << m.value;
+}
+
+// The second value: a prefix of the title.
+void addSecond(QString& where, db::Params& params, const QString& column, const QString& second)
+{
+    const db::TextMatch m = db::matchText(column, second, db::Match::Prefix, kPatternLength - 1);
+    where += m.sql;
+    params << m.value;
 }
 
 // The copy-location condition: the chosen location as a prefix; nothing under "Mindenhol", so
@@ -136,9 +132,7 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
     Statement s;
     QString& sql = s.sql;
     db::Params& params = s.params;
-    const QString second = request.second.trimmed().isEmpty()
-        ? QString()
-        : (request.second.toLower() + QLatin1Char('%')).left(kPatternLength);
+    const QString second = request.second.trimmed().isEmpty() ? QString() : request.second;
 
     switch (request.criterion) {
     case Criterion::Author:
@@ -155,8 +149,8 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
                             .arg(table, form);
         addMatch(inner, params, table + QLatin1Char('.') + form, request.text, request.match);
         if (!byAuthor && !second.isEmpty()) {
-            inner += QStringLiteral(" and lower(kcim.cim) like ?");
-            params << second;
+            inner += QStringLiteral(" and ");
+            addSecond(inner, params, QStringLiteral("kcim.cim"), second);
         }
         addLocation(inner, params, request.location);
         if (byAuthor)
@@ -172,8 +166,8 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
         sql.replace(QStringLiteral("kpld.lhely"), QStringLiteral("h.lhely"));
         sql += QStringLiteral("from (") + inner + QStringLiteral(") h join konyv on konyv.id = h.id");
         if (byAuthor && !second.isEmpty()) {
-            sql += QStringLiteral(" where lower(fc) like ?");
-            params << second;
+            sql += QStringLiteral(" where ");
+            addSecond(sql, params, QStringLiteral("fc"), second);
         }
         sql += byAuthor ? QStringLiteral(" order by h.szerzo, fc, kiadas") : QStringLiteral(" order by h.cim, szerzo, kiadas");
         return s;
@@ -226,11 +220,11 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
                      column)
         + QStringLiteral("from konyv join kpld on kpld.id = konyv.id where ");
     if (request.criterion == Criterion::Udc) {
-        // UDC numbers are compared as stored.
-        sql += QStringLiteral("eto like ?");
+        // UDC numbers are compared as stored, code point by code point.
+        sql += QStringLiteral("eto collate UTF8 like ?");
         params << matchPattern(request.text, request.match);
     } else if (request.criterion == Criterion::Subject && !subjectPattern.isEmpty()) {
-        sql += QStringLiteral("lower(tszo) like ?");
+        sql += db::searchForm(QStringLiteral("tszo")) + QStringLiteral(" like ?");
         params << subjectPattern;
     } else {
         addMatch(sql, params, column, request.text, request.match);
@@ -243,7 +237,8 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
 
 Statement synonymStatement(const QString& text)
 {
-    return {QStringLiteral("select targyszo from targyszo where lower(szinonima) = ?"), {text.toLower()}};
+    const db::TextMatch m = db::matchText(QStringLiteral("szinonima"), text, db::Match::Exact);
+    return {QStringLiteral("select targyszo from targyszo where ") + m.sql, {m.value}};
 }
 
 QString synonymSubjectPattern(const QString& heading)
