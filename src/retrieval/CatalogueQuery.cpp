@@ -137,14 +137,16 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
     switch (request.criterion) {
     case Criterion::Author:
     case Criterion::Title: {
-        // The matching index rows and copies are made distinct first: every other column of a
-        // hit belongs to the record, so the rows are the same as a "distinct" over the whole hit,
-        // and the engine sorts four short columns instead of twelve long ones.
+        // One hit per record, volume and location: the matching index rows are grouped with the
+        // copies first, and a record found under several of its headings (author and translator
+        // "Kovács ...", a heading written in two forms) shows the first of them once, instead of
+        // once per heading. Every other column of a hit belongs to the record, and the engine
+        // sorts four short columns instead of twelve long ones.
         const bool byAuthor = request.criterion == Criterion::Author;
         const QString table = byAuthor ? QStringLiteral("kszerzo") : QStringLiteral("kcim");
         const QString form = byAuthor ? QStringLiteral("szerzo") : QStringLiteral("cim");
         // "+ 0" keeps the engine from driving the join from the copies: the index rows come first.
-        QString inner = QStringLiteral("select distinct %1.id, %1.%2, kpld.kotszam, kpld.lhely from %1 "
+        QString inner = QStringLiteral("select %1.id, min(%1.%2) as %2, kpld.kotszam, kpld.lhely from %1 "
                                        "join kpld on kpld.id = %1.id + 0 where ")
                             .arg(table, form);
         addMatch(inner, params, table + QLatin1Char('.') + form, request.text, request.match);
@@ -153,6 +155,7 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
             addSecond(inner, params, QStringLiteral("kcim.cim"), second);
         }
         addLocation(inner, params, request.location);
+        inner += QStringLiteral(" group by %1.id, kpld.kotszam, kpld.lhely").arg(table);
         if (byAuthor)
             sql = selectList(QStringLiteral("h.szerzo"), QStringLiteral("fc"), QStringLiteral("h.kotszam"),
                              QStringLiteral("kotet"), QStringLiteral("kiadas"));

@@ -99,6 +99,37 @@ TEST_F(CatalogueSearchTest, CopiesAtTwoLocationsListTwiceEverywhereAndOnceAtOne)
     EXPECT_EQ(hits.columns.size(), 12);
 }
 
+// A record found under two of its headings, with two copies at one location, is one hit per
+// location whatever the match type; the hit shows the first heading found.
+TEST_F(CatalogueSearchTest, ARecordFoundUnderSeveralHeadingsIsOneHitPerLocation)
+{
+    const int id = addRecord({{"szerzo", "Kovács János"}, {"fc", "Kovácsok könyve"}, {"ac", "kovácsmesterség"},
+                              {"tft", "Kovács Jánosné"}, {"mt", "Kovács Péter"}});
+    addCopy(id, 1, QStringLiteral("Felnőtt"));
+    addCopy(id, 2, QStringLiteral("Felnőtt"));
+    const int other = addRecord({{"szerzo", "Kovács Anna"}, {"fc", "Más"}});
+    addCopy(other, 3, QStringLiteral("Felnőtt"));
+    struct Case {
+        Criterion criterion;
+        const char* text;
+        MatchType match;
+    };
+    for (const Case& c : {Case{Criterion::Author, "Kovács", MatchType::Substring},
+                          Case{Criterion::Author, "kovács", MatchType::Prefix},
+                          Case{Criterion::Author, "kovács j", MatchType::Prefix},
+                          Case{Criterion::Title, "kovács", MatchType::Substring}}) {
+        SCOPED_TRACE(c.text);
+        QList<int> found = find(c.criterion, QString::fromUtf8(c.text), c.match);
+        EXPECT_EQ(found.count(id), 1);
+    }
+    addCopy(id, 4, QStringLiteral("Gyerek"));
+    const HitList hits = search(db, {Criterion::Author, "kovács j", {}, kEverywhere, MatchType::Prefix});
+    ASSERT_EQ(hits.count(), 2);
+    EXPECT_EQ(hits.value(0, "szerzo").toString(), QStringLiteral("Kovács János"));
+    EXPECT_EQ(hits.value(0, "lhely").toString(), QStringLiteral("Felnőtt"));
+    EXPECT_EQ(hits.value(1, "lhely").toString(), QStringLiteral("Gyerek"));
+}
+
 TEST_F(CatalogueSearchTest, TheThreeMatchTypes)
 {
     QMap<QString, int> byHeading;
