@@ -260,9 +260,9 @@ TEST_F(InventoryBookTest, BothLayoutsSumUnitsAndPricesOnTheLastPage)
     const int at = lastLandscape.indexOf(QStringLiteral("Összesen: %1").arg(money));
     ASSERT_GE(at, 0) << lastLandscape.join('\n').toStdString();
     EXPECT_EQ(lastLandscape.at(at + 1), units);
-    // A row takes two lines: the first with the date masked yy.mm.dd, the author under it.
+    // A row takes two lines: the first with the date in full ("yyyy.mm.dd."), the author under it.
     const QStringList first = landscape.pages.first().lines();
-    EXPECT_EQ(first.at(2), QStringLiteral("1 24.03.15 Cím 1 100,25 HUF Olvasóterem"));
+    EXPECT_EQ(first.at(2), QStringLiteral("1 2024.03.15. Cím 1 100,25 HUF Olvasóterem"));
     EXPECT_EQ(first.at(3), QStringLiteral("Szerző 1 2"));
 }
 
