@@ -284,17 +284,17 @@ QList<GridColumn> searchColumns(Criterion criterion)
                                  {QStringLiteral("Sorozatszám"), 60},
                                  {criterionCaption.value(index), 145},
                                  {QStringLiteral("Dok.típus"), 90},
-                                 {QStringLiteral("ID"), 0},
-                                 {QStringLiteral("LHELY"), 0}};
+                                 {QStringLiteral("Azonosító"), 0},
+                                 {QStringLiteral("Lelőhely"), 0}};
     if (criterion == Criterion::AudiobookList) {
-        // Ten columns: the captions stay by position, some re-captioned.
+        // Ten columns: the captions stay by position, some re-captioned; the record key hidden.
         columns = columns.mid(0, 10);
         columns[4] = {QStringLiteral("Kiad.év"), 40};
         columns[5] = {QStringLiteral("Terjedelem"), 100};
         columns[6] = {QStringLiteral("Előadó"), 120};
-        columns[7] = {QStringLiteral("DOKTIPUS"), 0};
-        columns[8] = {QStringLiteral("ID"), 45};
-        columns[9] = {QStringLiteral("LHELY"), 90};
+        columns[7] = {QStringLiteral("Dok.típus"), 0};
+        columns[8] = {QStringLiteral("Azonosító"), 0};
+        columns[9] = {QStringLiteral("Lelőhely"), 90};
     }
     return columns;
 }
@@ -304,9 +304,9 @@ QList<GridColumn> newestColumns()
     return {{QStringLiteral("Szakj."), 64},      {QStringLiteral("Rakt. j."), 64},
             {QStringLiteral("Szerző és szerzőségi adatok"), 190},
             {QStringLiteral("Cím és egyéb címadatok"), 220},
-            {QStringLiteral("Kiad. év"), 90},    {QStringLiteral("DOKTIPUS"), 0},
-            {QStringLiteral("ID"), 0},           {QStringLiteral("ID"), 0},
-            {QStringLiteral("LSZAM"), 64},       {QStringLiteral("LHELY"), 120}};
+            {QStringLiteral("Kiad. év"), 90},    {QStringLiteral("Dok.típus"), 0},
+            {QStringLiteral("Azonosító"), 0},    {QStringLiteral("Azonosító"), 0},
+            {QStringLiteral("Leltári szám"), 64}, {QStringLiteral("Lelőhely"), 120}};
 }
 
 QVariant HitList::value(int row, const QString& name) const
