@@ -42,14 +42,17 @@ TextMatch matchText(const QString& column, const QString& text, Match match, int
             pattern += QLatin1Char('%');
         if (match == Match::Substring)
             pattern.prepend(QLatin1Char('%'));
-        return {form + QStringLiteral(" like ?"), pattern};
+        return { form + QStringLiteral(" like ?"), pattern };
     }
     switch (match) {
-    case Match::Prefix: return {form + QStringLiteral(" starting with ?"), lowered};
-    case Match::Substring: return {form + QStringLiteral(" like ?"), likeSubstring(lowered)};
-    case Match::Exact: break;
+    case Match::Prefix:
+        return { form + QStringLiteral(" starting with ?"), lowered };
+    case Match::Substring:
+        return { form + QStringLiteral(" like ?"), likeSubstring(lowered) };
+    case Match::Exact:
+        break;
     }
-    return {form + QStringLiteral(" = ?"), lowered};
+    return { form + QStringLiteral(" = ?"), lowered };
 }
 
 } // namespace zentar::db

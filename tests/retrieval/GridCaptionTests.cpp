@@ -25,8 +25,7 @@ namespace {
 // and keep key columns hidden.
 class GridCaptionTest : public test::DbTest {
 protected:
-    template <typename T>
-    T* openFromMenu(shell::MainWindow& main, const char* action)
+    template <typename T> T* openFromMenu(shell::MainWindow& main, const char* action)
     {
         main.action(QString::fromLatin1(action))->trigger();
         for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) {
@@ -48,7 +47,8 @@ protected:
     static void expectNoRawNames(const QStringList& captions)
     {
         for (const QString& caption : captions) {
-            for (const char* raw : {"cim", "datum", "olvid", "id", "ID", "LHELY", "LSZAM", "DOKTIPUS", "dokvkod", "nev"})
+            for (const char* raw :
+                { "cim", "datum", "olvid", "id", "ID", "LHELY", "LSZAM", "DOKTIPUS", "dokvkod", "nev" })
                 EXPECT_NE(caption, QString::fromLatin1(raw)) << captions.join(" | ").toStdString();
         }
     }
@@ -99,11 +99,11 @@ TEST_F(GridCaptionTest, ReadingHistoryShowsCaptionsAndHidesKeysForEverySearch)
         return shownCaptions(grid);
     };
     const QStringList reader = run("historyReaderText", "R1");
-    EXPECT_EQ(reader, (QStringList{"Cím", "Dátum", "Dok. típus", "Vonalkód"}));
+    EXPECT_EQ(reader, (QStringList { "Cím", "Dátum", "Dok. típus", "Vonalkód" }));
     window->findChild<QComboBox*>("historyDocumentBy")->setCurrentIndex(1);
     const QStringList document = run("historyDocumentText", "egri");
     expectNoRawNames(document);
-    EXPECT_EQ(document, (QStringList{"Cím", "Dátum", "Név", "Város", "Lakcím", "Születési idő", "Vonalkód"}));
+    EXPECT_EQ(document, (QStringList { "Cím", "Dátum", "Név", "Város", "Lakcím", "Születési idő", "Vonalkód" }));
     window->findChild<QComboBox*>("historyMonth")->setCurrentIndex(12);
     window->findChild<QSpinBox*>("historyYear")->setValue(2024);
     window->findChild<QPushButton*>("btnHistoryPeriod")->click();

@@ -4,9 +4,9 @@
 
 #include <QFile>
 
+#include <QStringList>
 #include <algorithm>
 #include <functional>
-#include <QStringList>
 
 // Names that hold every two- and three-letter Hungarian letter (cs, dz, dzs, gy, ly, ny, sz, ty,
 // zs), their doubled forms (ccs, ddz, ddzs, ggy, lly, nny, ssz, tty, zzs) and the accented vowels,
@@ -17,12 +17,42 @@ namespace zentar::test {
 inline QStringList hungarianNames()
 {
     QStringList names = {
-        "Kovács János", "Kovács", "Kovacs Péter", "Szabó László", "Nagy Gyöngyi", "Nagyné Szőke Ilona",
-        "Csányi Ottó", "Mészáros Zsolt", "Hosszú Anna", "Hossz Tamás", "Dzsida Jenő", "Madzag Ödön",
-        "Bodza Ilona", "Briddzs Klub", "Gyulai Pál", "Meggyes Tyúk", "Tyukodi Lajos", "Pöttyös Panna",
-        "Lyka Károly", "Gally Ferenc", "Nyíri Tünde", "Könnyű Álom", "Zsoldos Ürmös", "Rizzsel Főtt",
-        "Loccsan Ernő", "Ősz Éva", "Ügyes Űrhajós", "Íjász Ágnes", "Úszó Ólom", "ÁCS ÖDÖN", "SZŐNYI ZSUZSA",
-        "DZSUNGEL", "Sas", "Ssz", "Cs", "Zs",
+        "Kovács János",
+        "Kovács",
+        "Kovacs Péter",
+        "Szabó László",
+        "Nagy Gyöngyi",
+        "Nagyné Szőke Ilona",
+        "Csányi Ottó",
+        "Mészáros Zsolt",
+        "Hosszú Anna",
+        "Hossz Tamás",
+        "Dzsida Jenő",
+        "Madzag Ödön",
+        "Bodza Ilona",
+        "Briddzs Klub",
+        "Gyulai Pál",
+        "Meggyes Tyúk",
+        "Tyukodi Lajos",
+        "Pöttyös Panna",
+        "Lyka Károly",
+        "Gally Ferenc",
+        "Nyíri Tünde",
+        "Könnyű Álom",
+        "Zsoldos Ürmös",
+        "Rizzsel Főtt",
+        "Loccsan Ernő",
+        "Ősz Éva",
+        "Ügyes Űrhajós",
+        "Íjász Ágnes",
+        "Úszó Ólom",
+        "ÁCS ÖDÖN",
+        "SZŐNYI ZSUZSA",
+        "DZSUNGEL",
+        "Sas",
+        "Ssz",
+        "Cs",
+        "Zs",
     };
     const QString dir = sharedDataDir();
     QFile csv(dir + QStringLiteral("/collation/hungarian_alphabet.csv"));
