@@ -48,7 +48,9 @@ TextMatch matchText(const QString& column, const QString& text, Match match, int
     case Match::Prefix:
         return { form + QStringLiteral(" starting with ?"), lowered };
     case Match::Substring:
-        return { form + QStringLiteral(" like ?"), likeSubstring(lowered) };
+        // "containing" under the code-point collation ignores letter case as the lower-cased form
+        // does, and saves lower-casing every row of the scan a substring search makes.
+        return { QStringLiteral("%1 collate UTF8 containing ?").arg(column), lowered };
     case Match::Exact:
         break;
     }

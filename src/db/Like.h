@@ -43,7 +43,7 @@ QString searchForm(const QString& column);
 // The condition that matches `text` (lower-cased, cut to `maxLength` characters when that is not
 // negative) against `column`. "%" and "_" typed by the librarian act as wildcards ("like");
 // without them a prefix uses "starting with" (an index on the search form serves it), a
-// substring "like '%text%'" and an exact match "=".
+// substring "containing" under the code-point collation and an exact match "=".
 TextMatch matchText(const QString& column, const QString& text, Match match, int maxLength = -1);
 
 } // namespace zentar::db
