@@ -49,14 +49,12 @@ BookSearch::Outcome BookSearch::run(Criterion criterion, const QString& text, db
     switch (criterion) {
     case Criterion::Title:
     case Criterion::Author: {
-        const QString pattern = db::likePrefix(typed, kPatternLength - 1);
-        if (criterion == Criterion::Title)
-            records.setSelect(QStringLiteral("select * from konyv where lower(fc) like ? and doktipus = ? order by fc"),
-                              {pattern, docType_});
-        else
-            records.setSelect(
-                QStringLiteral("select * from konyv where lower(szerzo) like ? and doktipus = ? order by szerzo, fc"),
-                {pattern, docType_});
+        const bool byTitle = criterion == Criterion::Title;
+        const db::TextMatch m = db::matchText(byTitle ? QStringLiteral("fc") : QStringLiteral("szerzo"), typed,
+                                              db::Match::Prefix, kPatternLength - 1);
+        records.setSelect(QStringLiteral("select * from konyv where %1 and doktipus = ? order by %2")
+                              .arg(m.sql, byTitle ? QStringLiteral("fc") : QStringLiteral("szerzo, fc")),
+                          {m.value, docType_});
         records.open();
         Outcome out{records.count(), {}};
         if (records.isEmpty() && criterion == Criterion::Author)

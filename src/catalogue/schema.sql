@@ -182,7 +182,12 @@ create table zmufaj (
   mufaj varchar(60)
 );
 
--- The catalogue search compares the lower-cased author and title forms; a prefix search walks
--- these indexes ("starting with").
-create index kszerzo_lower_szerzo on kszerzo computed by (lower(szerzo));
-create index kcim_lower_cim on kcim computed by (lower(cim));
+-- Searches compare the search form of a text (lower-cased, code point by code point: see
+-- db/Like.h); a prefix search walks these indexes ("starting with"). The earlier indexes on
+-- lower(...) in the Hungarian collation missed names ending inside "cs", "gy", "sz"...
+create index kszerzo_kereso on kszerzo computed by (lower(szerzo) collate UTF8);
+create index kcim_kereso on kcim computed by (lower(cim) collate UTF8);
+create index konyv_szerzo_kereso on konyv computed by (lower(szerzo) collate UTF8);
+create index konyv_fc_kereso on konyv computed by (lower(fc) collate UTF8);
+drop index kszerzo_lower_szerzo;
+drop index kcim_lower_cim;

@@ -2,6 +2,7 @@
 
 #include "db/DateText.h"
 #include "platform/CloseWindow.h"
+#include "platform/ColumnCaptions.h"
 #include "platform/AppContext.h"
 #include "platform/Buttons.h"
 #include "platform/TextFile.h"
@@ -119,14 +120,14 @@ void HistoryTab::show(const history::Result& result, const QList<int>& widths)
     result_ = result;
     grid_->clear();
     grid_->setColumnCount(int(result.columns.size()));
-    grid_->setHorizontalHeaderLabels(result.columns);
+    grid_->setHorizontalHeaderLabels(platform::columns::captions(result.columns));
     grid_->setRowCount(int(result.rows.size()));
     for (int r = 0; r < result.rows.size(); ++r)
         for (int c = 0; c < result.columns.size(); ++c)
             grid_->setItem(r, c, new QTableWidgetItem(cellText(result.rows[r].value(c))));
     for (int c = 0; c < result.columns.size(); ++c) {
         const int width = widths.value(c, 0);
-        grid_->setColumnHidden(c, width < 0);
+        grid_->setColumnHidden(c, width < 0 || platform::columns::isKey(result.columns.at(c)));
         if (width > 0)
             grid_->setColumnWidth(c, width);
         else if (width == 0)

@@ -63,9 +63,10 @@ QStringList searchCaptions()
 Statement search(SearchBy by, const QString& text, int nameLength)
 {
     switch (by) {
-    case SearchBy::Name:
-        return { QStringLiteral("select * from olvaso where lower(nev) like ? order by nev"),
-            { db::likePrefix(text, nameLength) } };
+    case SearchBy::Name: {
+        const db::TextMatch m = db::matchText(QStringLiteral("nev"), text, db::Match::Prefix, nameLength);
+        return { QStringLiteral("select * from olvaso where %1 order by nev").arg(m.sql), { m.value } };
+    }
     case SearchBy::RegistrationNumber:
     case SearchBy::SerialNumber: {
         const QString column = by == SearchBy::SerialNumber ? QStringLiteral("id") : QStringLiteral("nyilvszam");

@@ -40,7 +40,9 @@ Result ofReader(db::Connection& db, ReaderBy by, const QString& input)
     const QString t = input.trimmed();
     QVariant id;
     if (by == ReaderBy::Name) {
-        id = db.scalar(QStringLiteral("select first 1 id from olvaso where nev = ? and id > 0 order by id"), { t });
+        const db::TextMatch m = db::matchText(QStringLiteral("nev"), t, db::Match::Exact);
+        id = db.scalar(QStringLiteral("select first 1 id from olvaso where %1 and id > 0 order by id").arg(m.sql),
+            { m.value });
     } else if (by == ReaderBy::Barcode) {
         id = db.scalar(
             QStringLiteral("select first 1 id from olvaso where vonalkod = ? and id > 0 order by id"), { t });
@@ -72,11 +74,13 @@ Result ofDocument(db::Connection& db, DocumentBy by, const QString& input)
                            "olvaso.szulido, kolcsdok.olvid, olvaso.id, dokvkod from kolcsdok, olvaso "
                            "where dokvkod = ? and kolcsdok.olvid = olvaso.id order by datum desc, kolcsdok.id desc"),
             { input.trimmed() });
+    const db::TextMatch m = db::matchText(QStringLiteral("cim"), input.trimmed(), db::Match::Substring);
     return run(db,
         QStringLiteral("select cim, datum, nev, allvaros, allcim, szulido, dokvkod, olvid, olvaso.id "
-                       "from kolcsdok, olvaso where lower(cim) like ? and kolcsdok.olvid = olvaso.id "
-                       "order by datum desc, kolcsdok.id desc"),
-        { db::likeSubstring(input.trimmed()) });
+                       "from kolcsdok, olvaso where %1 and kolcsdok.olvid = olvaso.id "
+                       "order by datum desc, kolcsdok.id desc")
+            .arg(m.sql),
+        { m.value });
 }
 
 QStringList monthCaptions()

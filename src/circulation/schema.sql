@@ -50,7 +50,9 @@ create table olvaso (
 create descending index olvaso_id_desc on olvaso (id);
 create descending index olvaso_nyilvszam_desc on olvaso (nyilvszam);
 create index olvaso_vonalkod on olvaso (vonalkod);
-create index olvaso_nev_lower on olvaso computed by (lower(nev));
+-- Name searches compare the search form of the name (db/Like.h).
+create index olvaso_nev_kereso on olvaso computed by (lower(nev) collate UTF8);
+drop index olvaso_nev_lower;
 
 -- One row per reservation of a title (author and title, not a copy). vissza: '0' waiting,
 -- '1' the document has come back.

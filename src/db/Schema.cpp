@@ -73,6 +73,8 @@ SchemaScript SchemaScript::parse(const QString& text, const QString& origin)
     static const QRegularExpression createIndex(
         QStringLiteral(R"(^create\s+(?:unique\s+)?(?:(?:asc|ascending|desc|descending)\s+)?index\s+(\w+)\s+on\s+(\w+))"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dropIndex(QStringLiteral(R"(^drop\s+index\s+(\w+)$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression insertInto(QStringLiteral(R"(^insert\s+into\s+(\w+))"),
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression constraintStart(
@@ -100,6 +102,8 @@ SchemaScript SchemaScript::parse(const QString& text, const QString& origin)
             script.tables.push_back(table);
         } else if (const auto m = createIndex.match(statement); m.hasMatch()) {
             script.indexes.push_back({m.captured(1).toLower(), m.captured(2).toLower(), statement});
+        } else if (const auto m = dropIndex.match(statement); m.hasMatch()) {
+            script.retiredIndexes << m.captured(1).toLower();
         } else if (const auto m = insertInto.match(statement); m.hasMatch()) {
             script.inserts.emplace_back(m.captured(1).toLower(), statement);
         } else {
@@ -216,6 +220,12 @@ QSet<QString> SchemaRegistry::apply(Connection& connection) const
 
     const QSet<QString> existingIndexes =
         namesFrom(connection, QStringLiteral("select rdb$index_name from rdb$indices"));
+    for (const SchemaScript& script : scripts_) {
+        for (const QString& retired : script.retiredIndexes) {
+            if (existingIndexes.contains(retired))
+                connection.exec(QStringLiteral("drop index %1").arg(retired));
+        }
+    }
     for (const SchemaScript& script : scripts_) {
         for (const IndexDefinition& index : script.indexes) {
             if (!existingIndexes.contains(index.name))

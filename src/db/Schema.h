@@ -26,12 +26,14 @@ struct IndexDefinition {
     QString createStatement;
 };
 
-// A folder's schema.sql, read: "create table", "create [descending] index" and "insert into"
-// statements separated by ";", with "--" comments.
+// A folder's schema.sql, read: "create table", "create [descending] index", "insert into" and
+// "drop index" statements separated by ";", with "--" comments. "drop index" names an index that
+// a newer definition replaced (under another name): it is dropped where a database still has it.
 struct SchemaScript {
     QString origin;
     std::vector<TableDefinition> tables;
     std::vector<IndexDefinition> indexes;
+    QStringList retiredIndexes; // lower case
     std::vector<std::pair<QString, QString>> inserts; // table, statement: delivered rows (see apply)
 
     static SchemaScript parse(const QString& text, const QString& origin = {});

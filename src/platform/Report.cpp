@@ -1,5 +1,7 @@
 #include "platform/Report.h"
 
+#include "db/DateText.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QPageSize>
@@ -61,9 +63,9 @@ QString formatValue(const QVariant& value)
         return text;
     }
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy.MM.dd."));
+        return db::datetext::display(value.toDate());
     case QMetaType::QDateTime:
-        return value.toDateTime().date().toString(QStringLiteral("yyyy.MM.dd."));
+        return db::datetext::display(value.toDateTime().date());
     default:
         return value.toString();
     }

@@ -67,13 +67,14 @@ Statement searchStatement(const QString& type, SearchBy by, const QString& text)
     Statement s { QStringLiteral("select * from lkonyv where doktipus=? "), { type } };
     switch (by) {
     case SearchBy::Author:
-        s.sql += QStringLiteral("and lower(szerzo) like ?");
-        s.params << db::likePrefix(text);
+    case SearchBy::Title: {
+        const bool byAuthor = by == SearchBy::Author;
+        const db::TextMatch m = byAuthor ? db::matchText(QStringLiteral("szerzo"), text, db::Match::Prefix)
+                                         : db::matchText(QStringLiteral("cim"), text, db::Match::Substring);
+        s.sql += QStringLiteral("and ") + m.sql;
+        s.params << m.value;
         break;
-    case SearchBy::Title:
-        s.sql += QStringLiteral("and lower(cim) like ?");
-        s.params << db::likeSubstring(text);
-        break;
+    }
     case SearchBy::InventoryNumber:
     case SearchBy::None: {
         // A null value matches no line: a text that is no number finds nothing.

@@ -35,3 +35,5 @@ create descending index lkonyv_id_desc on lkonyv (id);
 create index lkonyv_lszam on lkonyv (lszam);
 create index lkonyv_gynyt on lkonyv (gynyt);
 create index lkonyv_tnyt on lkonyv (tnyt);
+-- The author search is a prefix search on the search form of the author (db/Like.h).
+create index lkonyv_szerzo_kereso on lkonyv computed by (lower(szerzo) collate UTF8);

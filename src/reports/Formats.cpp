@@ -43,10 +43,4 @@ QString positiveInteger(const QVariant& value)
     return ok && n > 0 ? QString::number(n) : QString();
 }
 
-QString shortYearDate(const QVariant& value)
-{
-    QDate date = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
-    return date.isValid() ? date.toString(QStringLiteral("yy.MM.dd")) : QString();
-}
-
 } // namespace zentar::reports

@@ -15,7 +15,4 @@ QString priceText(const QVariant& value);
 // A whole number when greater than 0, else empty (inventory numbers, unit counts).
 QString positiveInteger(const QVariant& value);
 
-// A date masked "yy.mm.dd" (empty for no date).
-QString shortYearDate(const QVariant& value);
-
 } // namespace zentar::reports

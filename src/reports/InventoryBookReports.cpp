@@ -119,7 +119,7 @@ report::Document landscape(const QString& heading, const QList<QVariantMap>& row
     definition.columns
         << at.column(QStringLiteral("lbetu"), 0, 3)
         << at.column(QStringLiteral("lszam"), 3, 10).formatted(positiveInteger)
-        << at.column(QStringLiteral("kelet"), 20, 10).formatted(shortYearDate)
+        << at.column(QStringLiteral("kelet"), 20, 11).formatted(report::formatValue)
         << at.column(QStringLiteral("cim"), 32, 66) << at.column(QStringLiteral("kotet"), 99, 11)
         << at.column(QStringLiteral("szakj"), 117, 8) << at.column(QStringLiteral("beszmod"), 126, 16)
         << at.column(QStringLiteral("ar"), 143, 11, Qt::AlignRight).formatted(priceText).summed()

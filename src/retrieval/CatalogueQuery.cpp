@@ -1,6 +1,7 @@
 #include "retrieval/CatalogueQuery.h"
 
 #include "catalogue/CodeLists.h"
+#include "db/Like.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,31 +18,26 @@ bool everywhere(const QString& location)
     return location.isEmpty() || location == kEverywhere;
 }
 
-bool hasWildcard(const QString& text)
-{
-    return text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'));
-}
-
-// The comparison of a lower-cased column with the typed text. A prefix pattern without a
-// wildcard of the librarian's own becomes "starting with": the same rows, and the engine can
-// walk an index on lower(column).
+// The comparison of a column with the typed text: its search form (db/Like.h), so the rows are
+// those of a plain lower-cased comparison whatever Hungarian letter the text ends in. The text is
+// trimmed and cut so that the pattern with its wildcards stays within 32 characters.
 void addMatch(QString& where, db::Params& params, const QString& column, const QString& text, MatchType match)
 {
-    const QString pattern = matchPattern(text, match);
-    const QString stem = pattern.endsWith(QLatin1Char('%')) ? pattern.chopped(1) : pattern;
-    if (match == MatchType::Prefix && !stem.isEmpty() && !hasWildcard(stem)) {
-        where += QStringLiteral("lower(%1) starting with ?").arg(column);
-        params << stem;
-    } else if (match == MatchType::Substring && pattern.size() > 2 && pattern.endsWith(QLatin1Char('%'))
-               && !hasWildcard(pattern.mid(1).chopped(1))) {
-        // "containing" ignores letter case as "lower(...) like '%...%'" does, and needs no
-        // lower-casing of every row.
-        where += QStringLiteral("%1 containing ?").arg(column);
-        params << pattern.mid(1).chopped(1);
-    } else {
-        where += QStringLiteral("lower(%1) like ?").arg(column);
-        params << pattern;
-    }
+    const int wildcards = match == MatchType::Substring ? 2 : match == MatchType::Prefix ? 1 : 0;
+    const db::Match kind = match == MatchType::Substring ? db::Match::Substring
+        : match == MatchType::Prefix                    ? db::Match::Prefix
+                                                        : db::Match::Exact;
+    const db::TextMatch m = db::matchText(column, text.trimmed(), kind, kPatternLength - wildcards);
+    where += m.sql;
+    params << m.value;
+}
+
+// The second value: a prefix of the title.
+void addSecond(QString& where, db::Params& params, const QString& column, const QString& second)
+{
+    const db::TextMatch m = db::matchText(column, second, db::Match::Prefix, kPatternLength - 1);
+    where += m.sql;
+    params << m.value;
 }
 
 // The copy-location condition: the chosen location as a prefix; nothing under "Mindenhol", so
@@ -136,29 +132,30 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
     Statement s;
     QString& sql = s.sql;
     db::Params& params = s.params;
-    const QString second = request.second.trimmed().isEmpty()
-        ? QString()
-        : (request.second.toLower() + QLatin1Char('%')).left(kPatternLength);
+    const QString second = request.second.trimmed().isEmpty() ? QString() : request.second;
 
     switch (request.criterion) {
     case Criterion::Author:
     case Criterion::Title: {
-        // The matching index rows and copies are made distinct first: every other column of a
-        // hit belongs to the record, so the rows are the same as a "distinct" over the whole hit,
-        // and the engine sorts four short columns instead of twelve long ones.
+        // One hit per record, volume and location: the matching index rows are grouped with the
+        // copies first, and a record found under several of its headings (author and translator
+        // "Kovács ...", a heading written in two forms) shows the first of them once, instead of
+        // once per heading. Every other column of a hit belongs to the record, and the engine
+        // sorts four short columns instead of twelve long ones.
         const bool byAuthor = request.criterion == Criterion::Author;
         const QString table = byAuthor ? QStringLiteral("kszerzo") : QStringLiteral("kcim");
         const QString form = byAuthor ? QStringLiteral("szerzo") : QStringLiteral("cim");
         // "+ 0" keeps the engine from driving the join from the copies: the index rows come first.
-        QString inner = QStringLiteral("select distinct %1.id, %1.%2, kpld.kotszam, kpld.lhely from %1 "
+        QString inner = QStringLiteral("select %1.id, min(%1.%2) as %2, kpld.kotszam, kpld.lhely from %1 "
                                        "join kpld on kpld.id = %1.id + 0 where ")
                             .arg(table, form);
         addMatch(inner, params, table + QLatin1Char('.') + form, request.text, request.match);
         if (!byAuthor && !second.isEmpty()) {
-            inner += QStringLiteral(" and lower(kcim.cim) like ?");
-            params << second;
+            inner += QStringLiteral(" and ");
+            addSecond(inner, params, QStringLiteral("kcim.cim"), second);
         }
         addLocation(inner, params, request.location);
+        inner += QStringLiteral(" group by %1.id, kpld.kotszam, kpld.lhely").arg(table);
         if (byAuthor)
             sql = selectList(QStringLiteral("h.szerzo"), QStringLiteral("fc"), QStringLiteral("h.kotszam"),
                              QStringLiteral("kotet"), QStringLiteral("kiadas"));
@@ -172,8 +169,8 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
         sql.replace(QStringLiteral("kpld.lhely"), QStringLiteral("h.lhely"));
         sql += QStringLiteral("from (") + inner + QStringLiteral(") h join konyv on konyv.id = h.id");
         if (byAuthor && !second.isEmpty()) {
-            sql += QStringLiteral(" where lower(fc) like ?");
-            params << second;
+            sql += QStringLiteral(" where ");
+            addSecond(sql, params, QStringLiteral("fc"), second);
         }
         sql += byAuthor ? QStringLiteral(" order by h.szerzo, fc, kiadas") : QStringLiteral(" order by h.cim, szerzo, kiadas");
         return s;
@@ -226,11 +223,11 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
                      column)
         + QStringLiteral("from konyv join kpld on kpld.id = konyv.id where ");
     if (request.criterion == Criterion::Udc) {
-        // UDC numbers are compared as stored.
-        sql += QStringLiteral("eto like ?");
+        // UDC numbers are compared as stored, code point by code point.
+        sql += QStringLiteral("eto collate UTF8 like ?");
         params << matchPattern(request.text, request.match);
     } else if (request.criterion == Criterion::Subject && !subjectPattern.isEmpty()) {
-        sql += QStringLiteral("lower(tszo) like ?");
+        sql += db::searchForm(QStringLiteral("tszo")) + QStringLiteral(" like ?");
         params << subjectPattern;
     } else {
         addMatch(sql, params, column, request.text, request.match);
@@ -243,7 +240,8 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
 
 Statement synonymStatement(const QString& text)
 {
-    return {QStringLiteral("select targyszo from targyszo where lower(szinonima) = ?"), {text.toLower()}};
+    const db::TextMatch m = db::matchText(QStringLiteral("szinonima"), text, db::Match::Exact);
+    return {QStringLiteral("select targyszo from targyszo where ") + m.sql, {m.value}};
 }
 
 QString synonymSubjectPattern(const QString& heading)
@@ -286,17 +284,17 @@ QList<GridColumn> searchColumns(Criterion criterion)
                                  {QStringLiteral("Sorozatszám"), 60},
                                  {criterionCaption.value(index), 145},
                                  {QStringLiteral("Dok.típus"), 90},
-                                 {QStringLiteral("ID"), 0},
-                                 {QStringLiteral("LHELY"), 0}};
+                                 {QStringLiteral("Azonosító"), 0},
+                                 {QStringLiteral("Lelőhely"), 0}};
     if (criterion == Criterion::AudiobookList) {
-        // Ten columns: the captions stay by position, some re-captioned.
+        // Ten columns: the captions stay by position, some re-captioned; the record key hidden.
         columns = columns.mid(0, 10);
         columns[4] = {QStringLiteral("Kiad.év"), 40};
         columns[5] = {QStringLiteral("Terjedelem"), 100};
         columns[6] = {QStringLiteral("Előadó"), 120};
-        columns[7] = {QStringLiteral("DOKTIPUS"), 0};
-        columns[8] = {QStringLiteral("ID"), 45};
-        columns[9] = {QStringLiteral("LHELY"), 90};
+        columns[7] = {QStringLiteral("Dok.típus"), 0};
+        columns[8] = {QStringLiteral("Azonosító"), 0};
+        columns[9] = {QStringLiteral("Lelőhely"), 90};
     }
     return columns;
 }
@@ -306,9 +304,9 @@ QList<GridColumn> newestColumns()
     return {{QStringLiteral("Szakj."), 64},      {QStringLiteral("Rakt. j."), 64},
             {QStringLiteral("Szerző és szerzőségi adatok"), 190},
             {QStringLiteral("Cím és egyéb címadatok"), 220},
-            {QStringLiteral("Kiad. év"), 90},    {QStringLiteral("DOKTIPUS"), 0},
-            {QStringLiteral("ID"), 0},           {QStringLiteral("ID"), 0},
-            {QStringLiteral("LSZAM"), 64},       {QStringLiteral("LHELY"), 120}};
+            {QStringLiteral("Kiad. év"), 90},    {QStringLiteral("Dok.típus"), 0},
+            {QStringLiteral("Azonosító"), 0},    {QStringLiteral("Azonosító"), 0},
+            {QStringLiteral("Leltári szám"), 64}, {QStringLiteral("Lelőhely"), 120}};
 }
 
 QVariant HitList::value(int row, const QString& name) const

@@ -71,10 +71,11 @@ QString checkRequest(const SearchRequest& request);
 QString matchPattern(const QString& text, MatchType match);
 
 // The hit statement of a request. `subjectPattern` replaces the subject pattern (the synonym
-// fallback). A prefix search whose text holds no wildcard compares with "starting with", which
-// finds the same rows and can use the indexes on the lower-cased index columns.
+// fallback). Texts are compared through db::matchText (the search form of the column), so a text
+// ending inside a Hungarian two-letter letter finds what a plain comparison finds; a prefix
+// without wildcards compares with "starting with" over the indexes on the search forms.
 Statement searchStatement(const SearchRequest& request, const QString& subjectPattern = {});
-// The preferred heading of a synonym: "select targyszo from targyszo where lower(szinonima) = ?".
+// The preferred heading of a synonym: the row whose synonym is the text, letter case aside.
 Statement synonymStatement(const QString& text);
 // The subject pattern made from a preferred heading: "%" + heading lower-cased + "%".
 QString synonymSubjectPattern(const QString& heading);

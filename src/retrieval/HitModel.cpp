@@ -1,6 +1,7 @@
 #include "retrieval/HitModel.h"
 
 #include "db/DateText.h"
+#include "platform/ColumnCaptions.h"
 
 namespace zentar::retrieval {
 
@@ -46,7 +47,7 @@ QVariant HitModel::headerData(int section, Qt::Orientation orientation, int role
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section < columns_.size())
         return columns_.at(section).caption;
-    return hits_.columns.value(section).toUpper();
+    return platform::columns::caption(hits_.columns.value(section));
 }
 
 } // namespace zentar::retrieval

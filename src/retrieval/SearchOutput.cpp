@@ -365,7 +365,7 @@ QStringList savedListLines(const HitList& hits)
     return lines;
 }
 
-platform::report::ReportDefinition listReportDefinition()
+platform::report::ReportDefinition listReportDefinition(const QDate& printed)
 {
     using namespace platform::report;
     ReportDefinition definition;
@@ -373,23 +373,24 @@ platform::report::ReportDefinition listReportDefinition()
     definition.orientation = QPageLayout::Portrait;
     definition.margins = Margins{10, 10, 10, 10};
     definition.font = Font{QStringLiteral("Arial"), 10};
-    // The header band is 7.1 mm high: the bold label and the space under it.
+    // The title, the date and the page on one line. The column headings are built from the
+    // columns' titles, each at its column's place, so they stand above their values in any font
+    // (one label with spaces between the words cannot line up with a proportional font).
     const Font label = definition.font.withBold();
-    definition.pageHeader << Line({Cell{QStringLiteral("Sorszám szakj. rakt.          szerző                                    cím  "
-                                                 "                                              kiad. év.   terjedelem")}},
-                            label);
-    const double gap = 7.1 - label.lineHeight();
-    definition.pageHeader << Line({Cell{}}, definition.font.withSize(gap / (25.4 / 72.0 * 1.25)));
+    definition.pageHeader << Line({Cell{QStringLiteral("Könyv lista"), 0, 90, Qt::AlignLeft, label.withSize(12)},
+                                   Cell{db::datetext::display(printed), 90, 60, Qt::AlignHCenter},
+                                   Cell{QStringLiteral("{page}. oldal"), 150, 0, Qt::AlignRight}})
+                          << Line(QString());
     // Detail band 4.8 mm high; values at their distances from the band's left edge. The running
     // number ends at 2.6 mm.
-    definition.columns = {Column(QStringLiteral("nr"), {}, -7.4, 10, Qt::AlignRight),
-                    Column(QStringLiteral("szakj"), {}, 14.8, 10.4),
-                    Column(QStringLiteral("raktj"), {}, 25.4, 10.4),
-                    Column(QStringLiteral("szerzo"), {}, 36.0, 52.7),
-                    Column(QStringLiteral("cim"), {}, 88.9, 67.5),
-                    Column(QStringLiteral("kiadev"), {}, 156.6, 12.5),
-                    Column(QStringLiteral("ter"), {}, 169.3, 20.7)};
-    definition.ruleUnderColumnHeader = false;
+    definition.columns = {Column(QStringLiteral("nr"), QStringLiteral("Ssz."), -7.4, 10, Qt::AlignRight),
+                          Column(QStringLiteral("szakj"), QStringLiteral("Szakj."), 14.8, 10.4),
+                          Column(QStringLiteral("raktj"), QStringLiteral("Rakt."), 25.4, 10.4),
+                          Column(QStringLiteral("szerzo"), QStringLiteral("Szerző"), 36.0, 52.7),
+                          Column(QStringLiteral("cim"), QStringLiteral("Cím"), 88.9, 67.5),
+                          Column(QStringLiteral("kiadev"), QStringLiteral("Kiad. év"), 156.6, 12.5),
+                          Column(QStringLiteral("ter"), QStringLiteral("Terjedelem"), 169.3, 20.7)};
+    definition.ruleUnderColumnHeader = true;
     definition.bandGap = 4.8 - definition.font.lineHeight();
     return definition;
 }

@@ -73,8 +73,9 @@ QList<int> cardRecordIds(const HitList& hits, QList<int> rows);
 
 // The saved hit list ("konyv.txt"): two empty lines, the title, one line per hit.
 QStringList savedListLines(const HitList& hits);
-// The printed hit list: A4 portrait, header label, one detail line per hit.
-platform::report::ReportDefinition listReportDefinition();
+// The printed hit list: A4 portrait; a page header with the title "Könyv lista", the date of
+// printing and the page number; each column's heading above its values; one detail line per hit.
+platform::report::ReportDefinition listReportDefinition(const QDate& printed);
 QList<QVariantMap> listReportRows(const HitList& hits);
 
 } // namespace zentar::retrieval

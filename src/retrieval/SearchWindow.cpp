@@ -201,8 +201,8 @@ QWidget* SearchWindow::buildPrintTab()
     page->setObjectName(QStringLiteral("printTab"));
     auto* layout = new QVBoxLayout(page);
     auto* about = new QLabel(QStringLiteral("A találati lista nyomtatási képe: A4 álló, 10 mm margók, Arial 10 pont.\n"
-                                            "Fejléc: ")
-                                 + listReportDefinition().pageHeader.first().cells.first().text,
+                                            "Fejléc: a lista címe, a nyomtatás dátuma és az oldalszám; "
+                                            "minden oszlop fölött a címkéje."),
                              page);
     about->setObjectName(QStringLiteral("printLayout"));
     about->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -334,7 +334,7 @@ void SearchWindow::makeCardText()
 
 void SearchWindow::printList()
 {
-    context_.printer().preview(platform::report::layout(listReportDefinition(), listReportRows(model_->hits())));
+    context_.printer().preview(platform::report::layout(listReportDefinition(context_.today()), listReportRows(model_->hits())));
 }
 
 void SearchWindow::saveList()

@@ -239,9 +239,10 @@ void LibrariansWindow::remove()
 
 void LibrariansWindow::search()
 {
-    const QString pattern = db::likePrefix(searchText_->text(), 19);
+    const db::TextMatch m = db::matchText(QStringLiteral("nev"), searchText_->text(), db::Match::Prefix, 19);
+    const QVariant pattern = m.value;
     try {
-        const QString where = QStringLiteral(" from kvtaros where lower(nev) like ?");
+        const QString where = QStringLiteral(" from kvtaros where ") + m.sql;
         if (context_.db.scalar(QStringLiteral("select count(*)") + where, {pattern}).toLongLong() == 0) {
             context_.dialogs.information(QStringLiteral("Ilyen nevű könyvtáros nem szerepel az adatbázisban!"));
             return;

@@ -1,5 +1,6 @@
 #include "circulation/Readers.h"
 #include "circulation/Reservations.h"
+#include "support/HungarianNames.h"
 #include "support/TestDatabase.h"
 
 using namespace zentar;
@@ -280,4 +281,21 @@ TEST_F(ReaderDataTest, ReservationCheckOffersTheEarliestSameTitle)
     EXPECT_EQ(reservations::nextId(db), 6);
 }
 
+// The name search (also the lending tab's) finds, for every prefix typed, exactly the readers whose
+// name starts with it case aside, also when it ends inside "cs", "gy", "sz" and the like.
+TEST_F(ReaderDataTest, NameSearchMatchesEveryPrefixAsAPlainComparison)
+{
+    const QStringList names = test::hungarianNames();
+    for (int i = 0; i < names.size(); ++i)
+        addReader(i + 1, names.at(i), QStringLiteral("R%1").arg(i + 1));
+    test::expectPlainPrefixMatches(names, [&](const QString& typed) {
+        const readers::Statement s = readers::search(readers::SearchBy::Name, typed, 40);
+        QStringList found;
+        for (const QVariantMap& row : db.rows(s.sql, s.params))
+            found << row.value("nev").toString();
+        return found;
+    });
+}
+
 } // namespace
+

@@ -2,6 +2,7 @@
 #include "registers/InventoryBook.h"
 #include "reports/Formats.h"
 #include "reports/InventoryBookReports.h"
+#include "support/HungarianNames.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -259,9 +260,9 @@ TEST_F(InventoryBookTest, BothLayoutsSumUnitsAndPricesOnTheLastPage)
     const int at = lastLandscape.indexOf(QStringLiteral("Összesen: %1").arg(money));
     ASSERT_GE(at, 0) << lastLandscape.join('\n').toStdString();
     EXPECT_EQ(lastLandscape.at(at + 1), units);
-    // A row takes two lines: the first with the date masked yy.mm.dd, the author under it.
+    // A row takes two lines: the first with the date in full ("yyyy.mm.dd."), the author under it.
     const QStringList first = landscape.pages.first().lines();
-    EXPECT_EQ(first.at(2), QStringLiteral("1 24.03.15 Cím 1 100,25 HUF Olvasóterem"));
+    EXPECT_EQ(first.at(2), QStringLiteral("1 2024.03.15. Cím 1 100,25 HUF Olvasóterem"));
     EXPECT_EQ(first.at(3), QStringLiteral("Szerző 1 2"));
 }
 
@@ -305,4 +306,33 @@ TEST_F(InventoryBookTest, LocationBreakdownCountsTheYearsLotsByTheFirstTwentyCha
             { "Gyerekkönyvtár", "3" }, { longer, "0" }, { "Olvasóterem", "3" }, { "Összesen:", "11" } }));
 }
 
+// "Adatbevitel" finds lines by the beginning of the author and by a part of the title, as a plain
+// lower-cased comparison does, whatever Hungarian letter the typed text ends in.
+TEST_F(InventoryBookTest, AuthorAndTitleSearchesMatchAsAPlainComparison)
+{
+    const QStringList names = test::hungarianNames();
+    for (int i = 0; i < names.size(); ++i)
+        addLine({ { "id", i + 1 }, { "lszam", i + 1 }, { "doktipus", "Könyv" }, { "szerzo", names.at(i) },
+            { "cim", QStringLiteral("A ") + names.at(i) } });
+    auto found = [&](ib::SearchBy by, const QString& typed, const char* column) {
+        QStringList out;
+        for (const QVariantMap& row : run(ib::searchStatement("Könyv", by, typed)))
+            out << row.value(QString::fromLatin1(column)).toString().mid(by == ib::SearchBy::Title ? 2 : 0);
+        return out;
+    };
+    test::expectPlainPrefixMatches(names, [&](const QString& typed) { return found(ib::SearchBy::Author, typed, "szerzo"); });
+    // A title part that starts a name is found exactly in the titles holding it.
+    for (const char* typed : { "sz", "s", "cs", "gy", "y", "zs", "dz", "ny", "ty", "ly", "ssz" }) {
+        QStringList expected;
+        for (const QString& name : names)
+            if (name.toLower().contains(QString::fromUtf8(typed)))
+                expected << name;
+        QStringList got = found(ib::SearchBy::Title, QString::fromUtf8(typed), "cim");
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, expected) << typed;
+    }
+}
+
 } // namespace
+

@@ -1,5 +1,6 @@
 #include "catalogue/RecordIndex.h"
 #include "retrieval/CatalogueQuery.h"
+#include "support/HungarianNames.h"
 #include "support/TestDatabase.h"
 
 #include <QSet>
@@ -96,6 +97,37 @@ TEST_F(CatalogueSearchTest, CopiesAtTwoLocationsListTwiceEverywhereAndOnceAtOne)
     ASSERT_EQ(hits.count(), 1);
     EXPECT_EQ(hits.value(0, "lhely").toString(), QStringLiteral("Gyerek"));
     EXPECT_EQ(hits.columns.size(), 12);
+}
+
+// A record found under two of its headings, with two copies at one location, is one hit per
+// location whatever the match type; the hit shows the first heading found.
+TEST_F(CatalogueSearchTest, ARecordFoundUnderSeveralHeadingsIsOneHitPerLocation)
+{
+    const int id = addRecord({{"szerzo", "Kovács János"}, {"fc", "Kovácsok könyve"}, {"ac", "kovácsmesterség"},
+                              {"tft", "Kovács Jánosné"}, {"mt", "Kovács Péter"}});
+    addCopy(id, 1, QStringLiteral("Felnőtt"));
+    addCopy(id, 2, QStringLiteral("Felnőtt"));
+    const int other = addRecord({{"szerzo", "Kovács Anna"}, {"fc", "Más"}});
+    addCopy(other, 3, QStringLiteral("Felnőtt"));
+    struct Case {
+        Criterion criterion;
+        const char* text;
+        MatchType match;
+    };
+    for (const Case& c : {Case{Criterion::Author, "Kovács", MatchType::Substring},
+                          Case{Criterion::Author, "kovács", MatchType::Prefix},
+                          Case{Criterion::Author, "kovács j", MatchType::Prefix},
+                          Case{Criterion::Title, "kovács", MatchType::Substring}}) {
+        SCOPED_TRACE(c.text);
+        QList<int> found = find(c.criterion, QString::fromUtf8(c.text), c.match);
+        EXPECT_EQ(found.count(id), 1);
+    }
+    addCopy(id, 4, QStringLiteral("Gyerek"));
+    const HitList hits = search(db, {Criterion::Author, "kovács j", {}, kEverywhere, MatchType::Prefix});
+    ASSERT_EQ(hits.count(), 2);
+    EXPECT_EQ(hits.value(0, "szerzo").toString(), QStringLiteral("Kovács János"));
+    EXPECT_EQ(hits.value(0, "lhely").toString(), QStringLiteral("Felnőtt"));
+    EXPECT_EQ(hits.value(1, "lhely").toString(), QStringLiteral("Gyerek"));
 }
 
 TEST_F(CatalogueSearchTest, TheThreeMatchTypes)
@@ -217,6 +249,64 @@ TEST_F(CatalogueSearchTest, SecondValueNarrowsAuthorAndTitle)
     // The patterns: trimmed, lower-cased, wrapped, at most 32 characters.
     EXPECT_EQ(matchPattern("  Kert ", MatchType::Substring), "%kert%");
     EXPECT_EQ(matchPattern(QString(40, 'a'), MatchType::Prefix).size(), 32);
+}
+
+// Every prefix of names ending inside or on a two- or three-letter Hungarian letter finds exactly
+// the records a plain lower-cased comparison finds ("kovács", "nag", "sz", "csán", "hossz"), by
+// author and by title, and so do the parts and whole names; hits stay in Hungarian order.
+TEST_F(CatalogueSearchTest, TypedTextMatchesAsAPlainLowerCasedComparison)
+{
+    const QStringList names = test::hungarianNames();
+    QMap<int, QString> byId;
+    for (const QString& name : names) {
+        const int id = addRecord({{"szerzo", name}, {"fc", name}});
+        addCopy(id, id);
+        byId.insert(id, name.toLower());
+    }
+    auto expected = [&](const QString& typed, MatchType match) {
+        const QString t = typed.toLower().trimmed();
+        QList<int> out;
+        for (auto it = byId.cbegin(); it != byId.cend(); ++it) {
+            const bool hit = match == MatchType::Prefix ? it.value().startsWith(t)
+                : match == MatchType::Exact              ? it.value() == t
+                                                         : it.value().contains(t);
+            if (hit)
+                out << it.key();
+        }
+        return out;
+    };
+    auto sorted = [](QList<int> ids) {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    for (const QString& name : names) {
+        for (const QString& prefix : test::prefixesOf(name)) {
+            if (prefix.trimmed().isEmpty())
+                continue;
+            EXPECT_EQ(sorted(find(Criterion::Author, prefix, MatchType::Prefix)), expected(prefix, MatchType::Prefix))
+                << prefix.toStdString();
+            EXPECT_EQ(sorted(find(Criterion::Title, prefix.toUpper(), MatchType::Prefix)),
+                      expected(prefix, MatchType::Prefix))
+                << prefix.toStdString();
+        }
+        for (int from = 0; from + 2 <= name.size(); ++from) {
+            const QString part = name.mid(from, 2);
+            if (part.trimmed().isEmpty())
+                continue;
+            EXPECT_EQ(sorted(find(Criterion::Author, part)), expected(part, MatchType::Substring)) << part.toStdString();
+        }
+        EXPECT_EQ(sorted(find(Criterion::Title, name, MatchType::Exact)), expected(name, MatchType::Exact))
+            << name.toStdString();
+    }
+    // Ordering stays Hungarian (code point order would put Í, Ő and Ü after Z).
+    const HitList all = search(db, {Criterion::Author, "_", {}, {}, MatchType::Prefix});
+    QStringList order;
+    for (int row = 0; row < all.count(); ++row)
+        order << all.value(row, "szerzo").toString();
+    ASSERT_EQ(order.size(), names.size());
+    EXPECT_LT(order.indexOf("Íjász Ágnes"), order.indexOf("Lyka Károly"));
+    EXPECT_LT(order.indexOf("Ősz Éva"), order.indexOf("Pöttyös Panna"));
+    EXPECT_LT(order.indexOf("Ügyes Űrhajós"), order.indexOf("Zsoldos Ürmös"));
 }
 
 } // namespace

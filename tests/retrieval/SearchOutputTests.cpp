@@ -207,9 +207,23 @@ TEST_F(SearchOutputTest, TheWindowFromTheMenu)
     window->findChild<QPushButton*>("printButton")->click();
     ASSERT_EQ(printer->previews.size(), 1);
     const auto& page = printer->previews.first().pages.first();
-    EXPECT_TRUE(page.contains(QStringLiteral("Sorszám szakj. rakt.          szerző")));
+    // The title, the date of printing and the page; each heading starts where its values start.
+    EXPECT_EQ(page.lines().first(), QStringLiteral("Könyv lista 2024.03.15. 1. oldal"));
     EXPECT_TRUE(page.lines().last().contains(QStringLiteral("2 894.511 K 12 Kosztolányi Dezső Esti Kornél 2004")))
         << page.lines().join('\n').toStdString();
+    auto leftOf = [&](const QString& text) {
+        for (const auto& item : page.texts)
+            if (item.text == text)
+                return item.rect.left();
+        return -1.0;
+    };
+    const std::pair<const char*, const char*> columns[] = {
+        {"Szakj.", "894.511"}, {"Rakt.", "K 12"}, {"Szerző", "Kosztolányi Dezső"}, {"Cím", "Esti Kornél"},
+        {"Kiad. év", "2004"}};
+    for (const auto& [heading, value] : columns) {
+        ASSERT_GE(leftOf(QString::fromUtf8(heading)), 0) << heading;
+        EXPECT_DOUBLE_EQ(leftOf(QString::fromUtf8(heading)), leftOf(QString::fromUtf8(value))) << heading;
+    }
 
     context().folders.exports = workDir.filePath("export/lists");
     window->findChild<QPushButton*>("saveListButton")->click();
