@@ -9,6 +9,7 @@
 #include "platform/TextFile.h"
 
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -298,6 +299,8 @@ void CardEditor::mergeFormat(const QTextCharFormat& format)
 
 void CardEditor::addLine(const QString& line, bool bold)
 {
+    // The composed text is what the editor opens with: only the librarian's edits count as changes.
+    const bool wasModified = isModified();
     QTextCursor cursor(text_->document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
@@ -309,6 +312,7 @@ void CardEditor::addLine(const QString& line, bool bold)
     cursor.insertText(line, format);
     ++linesAdded_;
     text_->moveCursor(QTextCursor::Start);
+    text_->document()->setModified(wasModified);
 }
 
 void CardEditor::addLines(const QStringList& lines)
@@ -342,6 +346,14 @@ bool CardEditor::mayDiscard()
     if (answer == QMessageBox::Yes)
         return save();
     return answer == QMessageBox::No;
+}
+
+void CardEditor::closeEvent(QCloseEvent* event)
+{
+    if (mayDiscard())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void CardEditor::newDocument()
