@@ -137,11 +137,10 @@ bool RowSetModel::setData(const QModelIndex& index, const QVariant& value, int r
         }
     } else {
         text = value.toString();
-        if (column.length > 0 && text.size() > column.length)
-            return refuse(QStringLiteral("Túl hosszú szöveg (%1): legfeljebb %2 karakter írható, ez %3 karakter.")
-                              .arg(db::fieldName(column.title))
-                              .arg(column.length)
-                              .arg(text.size()));
+        // A column declared shorter than its table column keeps its first characters, as an
+        // editor limited to that length would; the table's own width is checked below.
+        if (column.length > 0)
+            text = text.left(column.length);
         if (type) {
             const QString message = db::checkFits(*type, text, column.title);
             if (!message.isEmpty())

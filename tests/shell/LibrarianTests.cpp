@@ -230,7 +230,7 @@ TEST_F(LibrariansWindowTest, RightsCountAsChangesAndLeavingWithChangesAsks)
     type("jelszo2", "Titok456");
     click("btnSave");
     ASSERT_FALSE(w<QPushButton>("btnSave")->isEnabled());
-    QTest::mouseClick(w<QCheckBox>("selectAll"), Qt::LeftButton);
+    w<QCheckBox>("selectAll")->click();
     EXPECT_EQ(ticked(), "1111111111");
     EXPECT_TRUE(w<QPushButton>("btnSave")->isEnabled());
     EXPECT_TRUE(window->form().isModified());
@@ -252,7 +252,7 @@ TEST_F(LibrariansWindowTest, RightsCountAsChangesAndLeavingWithChangesAsks)
     EXPECT_EQ(db.scalar("select jogkod from kvtaros where kod = 'nbela'").toString(), "1111111111");
     EXPECT_EQ(w("nev")->text(), "Kiss Anna");
     // A rights box ticked by hand counts as well; "Nem" drops it.
-    QTest::mouseClick(w<QCheckBox>("jogkod2"), Qt::LeftButton);
+    w<QCheckBox>("jogkod2")->click();
     dialogs.answer(QMessageBox::No);
     click("btnNext");
     EXPECT_EQ(db.scalar("select jogkod from kvtaros where kod = 'kanna'").toString(), "1000000001");
