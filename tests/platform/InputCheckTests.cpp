@@ -186,17 +186,23 @@ TEST_F(InputCheckTest, GridCellsReadDatesNumbersAndTextsByTheirColumnAndKeepTheR
         SCOPED_TRACE(c.typed);
         dialogs.clear();
         rows->cancel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the last cell editor
         view->setFocus();
         view->setCurrentIndex(grid.model()->index(0, c.column));
-        QTest::keyClicks(view, c.typed); // the first key opens the cell editor
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The first key opens the cell editor (and goes into it); the rest is typed there.
+        const QString typed = QString::fromUtf8(c.typed);
+        QTest::keyClicks(view, typed.left(1));
+        auto* editor = view->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
         const bool refused = !c.message.isEmpty();
         EXPECT_EQ(dialogs.texts("warning"), refused ? QStringList { c.message } : QStringList {});
         EXPECT_TRUE(rows->isEditing());
         if (!refused)
             ASSERT_TRUE(grid.save());
         const QString column = QStringList { "datum", "szam", "nev" }.at(c.column);
-        const QVariant now = stored(column.toLatin1());
+        const QVariant now = stored(column.toLatin1().constData());
         EXPECT_EQ(now.isNull() ? QString() : now.toString().left(10), c.value);
     }
 }
