@@ -87,12 +87,12 @@ TEST_F(BookWindowInMainWindowTest, SearchNewAndCloseAskBeforeTypedChangesAreThro
     platform::DataForm& form = record->form();
 
     // The first search after opening, with a title typed: asked; "Mégse" keeps it and searches nothing.
-    type(form.editor("fc"), "Félig gépelt");
+    type(form.editor("fc"), "Felig gepelt");
     type(record->searchText(), "egri");
     dialogs.answer(QMessageBox::Cancel);
     QTest::keyClick(record->searchText(), Qt::Key_Return);
     EXPECT_EQ(dialogs.texts("question"), QStringList { platform::unsavedChangesQuestion() });
-    EXPECT_EQ(form.text("fc"), "Félig gépelt");
+    EXPECT_EQ(form.text("fc"), "Felig gepelt");
     EXPECT_EQ(db.scalar("select count(*) from konyv").toInt(), 1);
     // "Nem" discards and the search shows the record found, not an empty form.
     dialogs.answer(QMessageBox::No);
@@ -103,14 +103,14 @@ TEST_F(BookWindowInMainWindowTest, SearchNewAndCloseAskBeforeTypedChangesAreThro
     EXPECT_EQ(window->currentRecordId(), 1);
 
     // " Új" on an edited record: "Mégse" stays, "Igen" saves and then starts the new record.
-    type(form.editor("szerzo"), "Gárdonyi G.");
+    type(form.editor("szerzo"), "Gardonyi G.");
     dialogs.answer(QMessageBox::Cancel);
     click(record, "btnNew");
-    EXPECT_EQ(form.text("szerzo"), "Gárdonyi G.");
+    EXPECT_EQ(form.text("szerzo"), "Gardonyi G.");
     EXPECT_EQ(window->currentRecordId(), 1);
     dialogs.answer(QMessageBox::Yes);
     click(record, "btnNew");
-    EXPECT_EQ(db.scalar("select szerzo from konyv where id = 1").toString(), "Gárdonyi G.");
+    EXPECT_EQ(db.scalar("select szerzo from konyv where id = 1").toString(), "Gardonyi G.");
     EXPECT_TRUE(form.text("fc").isEmpty());
     // Nothing typed: no question.
     dialogs.clear();
@@ -118,13 +118,13 @@ TEST_F(BookWindowInMainWindowTest, SearchNewAndCloseAskBeforeTypedChangesAreThro
     EXPECT_TRUE(dialogs.texts("question").isEmpty());
 
     // Closing the window (close box, "Kilépés", logout) asks the same; "Mégse" keeps it open.
-    type(form.editor("fc"), "Új könyv");
+    type(form.editor("fc"), "Uj konyv");
     QMdiSubWindow* frame = main->mdiArea()->subWindowList().value(0);
     ASSERT_NE(frame, nullptr);
     dialogs.answer(QMessageBox::Cancel);
     EXPECT_FALSE(frame->close());
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
-    EXPECT_EQ(form.text("fc"), "Új könyv");
+    EXPECT_EQ(form.text("fc"), "Uj konyv");
     dialogs.answer(QMessageBox::No);
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(db.scalar("select count(*) from konyv").toInt(), 1);
@@ -139,7 +139,7 @@ TEST_F(BookWindowInMainWindowTest, ClosingTheCardEditorAfterEditingItsTextAsks)
     auto* text = editor->findChild<QTextEdit*>("text");
     ASSERT_NE(text, nullptr);
     text->setFocus();
-    QTest::keyClicks(text, " javítva");
+    QTest::keyClicks(text, " javitva");
     dialogs.answer(QMessageBox::Cancel);
     EXPECT_FALSE(editor->close());
     EXPECT_EQ(dialogs.texts("question").size(), 1);

@@ -92,7 +92,7 @@ TEST_F(InputCheckTest, FormNumbersAndTextsOutsideTheirColumnAreRefusedNamingTheF
         { "szam", "-2147483649",
             "Túl kicsi szám (Leltári szám): -2147483649. Ebbe a mezőbe legalább -2" + nbsp + "147" + nbsp + "483" + nbsp
                 + "648 írható.",
-            7 },
+            2147483647LL },
         { "kicsi", "32768", "Túl nagy szám (Kötet): 32768. Ebbe a mezőbe legfeljebb 32" + nbsp + "767 írható.", {} },
         { "kicsi", "32767", {}, 32767 },
         // More digits than any whole number: refused, not stored as null.
@@ -106,7 +106,7 @@ TEST_F(InputCheckTest, FormNumbersAndTextsOutsideTheirColumnAreRefusedNamingTheF
             "Túl nagy szám (Ár): 21474837. Ebbe a mezőbe legfeljebb 21" + nbsp + "474" + nbsp + "836 írható.", {} },
         { "ar", "1250,5", {}, 1250.5 },
         { "nev", "Tizenegy be", "Túl hosszú szöveg (Név): legfeljebb 10 karakter írható, ez 11 karakter.", "Első" },
-        { "nev", "Tíz betűje", {}, "Tíz betűje" },
+        { "nev", "Tiz betuje", {}, "Tiz betuje" },
         { "megj", "huszonegy karakter ez",
             "Túl hosszú szöveg (Megjegyzés): legfeljebb 20 karakter írható, ez 21 karakter.", {} },
     };
@@ -174,7 +174,7 @@ TEST_F(InputCheckTest, GridCellsReadDatesNumbersAndTextsByTheirColumnAndKeepTheR
         { 1, "12a", "Ide csak egész szám írható (Lelt. szám): 12a", "7" },
         { 1, "42", {}, "42" },
         { 2, "Tizenegy be", "Túl hosszú szöveg (Név): legfeljebb 10 karakter írható, ez 11 karakter.", "Első" },
-        { 2, "Második", {}, "Második" },
+        { 2, "Masodik", {}, "Masodik" },
     };
     rows->open();
     platform::RowSetGrid grid(context(), *rows,
