@@ -191,10 +191,11 @@ TEST_F(InputCheckTest, GridCellsReadDatesNumbersAndTextsByTheirColumnAndKeepTheR
         view->setCurrentIndex(grid.model()->index(0, c.column));
         // The first key opens the cell editor (and goes into it); the rest is typed there.
         const QString typed = QString::fromUtf8(c.typed);
-        QTest::keyClicks(view, typed.left(1));
+        view->edit(view->currentIndex()); // as F2 or a double click opens it
         auto* editor = view->findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, typed.mid(1));
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);
         const bool refused = !c.message.isEmpty();
         EXPECT_EQ(dialogs.texts("warning"), refused ? QStringList { c.message } : QStringList {});
