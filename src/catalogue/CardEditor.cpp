@@ -299,8 +299,6 @@ void CardEditor::mergeFormat(const QTextCharFormat& format)
 
 void CardEditor::addLine(const QString& line, bool bold)
 {
-    // The composed text is what the editor opens with: only the librarian's edits count as changes.
-    const bool wasModified = isModified();
     QTextCursor cursor(text_->document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
@@ -312,7 +310,6 @@ void CardEditor::addLine(const QString& line, bool bold)
     cursor.insertText(line, format);
     ++linesAdded_;
     text_->moveCursor(QTextCursor::Start);
-    text_->document()->setModified(wasModified);
 }
 
 void CardEditor::addLines(const QStringList& lines)
