@@ -272,6 +272,12 @@ bool BookCopiesTab::saveCopy()
     if (recordId <= 0)
         return false;
     auto& dialogs = shared_.ctx.dialogs;
+    // A value that does not fit its column (a scanned ISBN as inventory number) is refused
+    // before any question is asked about it.
+    if (const QString invalid = form_.invalidInput(); !invalid.isEmpty()) {
+        dialogs.warning(invalid);
+        return false;
+    }
     const CopyRules rules(shared_.session);
     const QVariant number = form_.value(QStringLiteral("lszam"));
     try {

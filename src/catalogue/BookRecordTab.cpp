@@ -6,6 +6,7 @@
 #include "catalogue/CodeLists.h"
 #include "catalogue/Cutter.h"
 #include "platform/CloseWindow.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -261,7 +262,7 @@ void BookRecordTab::showRecord()
     db::RowSet& records = shared_.records;
     if (!records.isEditing() && records.currentIndex() < 0) {
         // Nothing found or nothing loaded yet: the form stands ready for a new record.
-        newRecord();
+        startNewRecord();
         return;
     }
     if (shared_.recordId() <= 0)
@@ -273,8 +274,15 @@ void BookRecordTab::showRecord()
     publisherRow_->setVisible(form_.text(QStringLiteral("kiadas")).isEmpty());
 }
 
+bool BookRecordTab::mayLeaveRecord()
+{
+    return platform::keepChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return save(); });
+}
+
 void BookRecordTab::search()
 {
+    if (!mayLeaveRecord())
+        return;
     try {
         const auto outcome
             = search_.run(BookSearch::fromCaption(criterion_->currentText()), searchText_->text(), shared_.records);
@@ -289,6 +297,8 @@ void BookRecordTab::search()
 
 void BookRecordTab::step(bool forward)
 {
+    if (!mayLeaveRecord())
+        return;
     try {
         const auto criterion = BookSearch::fromCaption(criterion_->currentText());
         if (search_.step(criterion, forward, shared_.records))
@@ -299,6 +309,13 @@ void BookRecordTab::step(bool forward)
 }
 
 void BookRecordTab::newRecord()
+{
+    if (!mayLeaveRecord())
+        return;
+    startNewRecord();
+}
+
+void BookRecordTab::startNewRecord()
 {
     emit recordStarted();
     count_->hide();

@@ -28,9 +28,12 @@ public:
     QComboBox* subjectPicker() const { return subjectPicker_; }
     QComboBox* publisherPicker() const { return publisherPicker_; }
 
+    // Each asks first when the typed record has unsaved changes (platform::keepChanges).
     void search();
     void step(bool forward);
     void newRecord();
+    // Saves or discards the typed changes after asking; false when the librarian stays.
+    bool mayLeaveRecord();
     // Saves the record; false when nothing was written.
     bool save();
     void duplicate();
@@ -43,6 +46,8 @@ public:
     void takePublisher();
     // Fills the language, owner-independent pickers from their tables.
     void fillPickers();
+    // An empty form for a new record, without asking.
+    void startNewRecord();
     // The tab shown again after another: the record back in edit state, the cursor in the search.
     void reenter();
 

@@ -74,6 +74,7 @@ bool BookRecords::addSubject(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return false;
+    db::requireFits(s_.db, QStringLiteral("targyszo"), QStringLiteral("targyszo"), text, QStringLiteral("Tárgyszó"));
     if (s_.db.scalar(QStringLiteral("select count(*) from targyszo where targyszo = ?"), {text}).toInt() > 0)
         return false;
     s_.db.exec(QStringLiteral("insert into targyszo (id, targyszo) values (?, ?)"),
@@ -85,6 +86,7 @@ bool BookRecords::addPublisher(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return false;
+    db::requireFits(s_.db, QStringLiteral("kiadok"), QStringLiteral("kiado"), text, QStringLiteral("Kiadó"));
     if (s_.db.scalar(QStringLiteral("select count(*) from kiadok where kiado = ?"), {text}).toInt() > 0)
         return false;
     s_.db.exec(QStringLiteral("insert into kiadok (kiado) values (?)"), {text});

@@ -5,6 +5,9 @@
 #include "catalogue/BookRecordTab.h"
 #include "catalogue/BookShared.h"
 #include "platform/FunctionKeyInput.h"
+#include "platform/UnsavedChanges.h"
+
+#include <QCloseEvent>
 
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -94,6 +97,20 @@ const Mode& BookWindow::mode() const
 int BookWindow::currentRecordId() const
 {
     return shared_->recordId();
+}
+
+void BookWindow::closeEvent(QCloseEvent* event)
+{
+    auto& dialogs = shared_->ctx.dialogs;
+    const bool mayClose
+        = platform::keepChanges(dialogs, recordTab_->form().isModified(), [this] { return recordTab_->save(); })
+        && platform::keepChanges(dialogs, copiesTab_->form().isModified(), [this] { return copiesTab_->saveCopy(); })
+        && platform::keepChanges(dialogs, analyticsTab_->form().isModified(),
+                                 [this] { return analyticsTab_->saveAnalytic(); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void BookWindow::showKey()

@@ -46,6 +46,10 @@ public:
 
     static constexpr int kWheelStep = 10;
 
+protected:
+    // Closing (the close box, "Kilépés", logout) asks about every tab's unsaved changes first.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void tabChanged(int index);
     void showKey();

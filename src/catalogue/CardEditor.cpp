@@ -9,6 +9,7 @@
 #include "platform/TextFile.h"
 
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -342,6 +343,14 @@ bool CardEditor::mayDiscard()
     if (answer == QMessageBox::Yes)
         return save();
     return answer == QMessageBox::No;
+}
+
+void CardEditor::closeEvent(QCloseEvent* event)
+{
+    if (mayDiscard())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void CardEditor::newDocument()

@@ -63,6 +63,10 @@ public:
     void chooseFont();
     void cutToCardWidth();
 
+protected:
+    // Closing with a changed text asks first (save / discard / cancel), like "Új" and "Megnyitás".
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QAction* addAction(const char* name, const QString& text, const QString& hint = {});
     void buildMenus();

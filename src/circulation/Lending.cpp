@@ -284,6 +284,7 @@ void Desk::clearReservationFlag(const QVariantMap& reader)
 
 void Desk::saveNote(const QString& barcode, const QString& note)
 {
+    db::requireFits(db_, QStringLiteral("kpld"), QStringLiteral("megj"), note, QStringLiteral("Megj."));
     db_.exec(QStringLiteral("update kpld set megj = ? where vonalkod = ?"), { note, barcode.trimmed() });
 }
 

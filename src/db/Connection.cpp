@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -102,6 +103,7 @@ void Connection::close()
         QSqlDatabase::removeDatabase(name_);
     }
     transactionDepth_ = 0;
+    columnTypes_.clear();
 }
 
 bool Connection::isOpen() const
@@ -149,8 +151,28 @@ void Connection::fail(const QSqlError& error, const QString& sql) const
     throw DbError(message, sql);
 }
 
+QHash<QString, ColumnType> readColumnTypes(Connection& connection, const QString& table);
+
+std::optional<ColumnType> Connection::columnType(const QString& table, const QString& column)
+{
+    const QString key = table.trimmed().toLower();
+    if (key.isEmpty() || !isOpen())
+        return std::nullopt;
+    auto it = columnTypes_.find(key);
+    if (it == columnTypes_.end())
+        it = columnTypes_.insert(key, readColumnTypes(*this, key));
+    const auto found = it->constFind(column.trimmed().toLower());
+    if (found == it->constEnd())
+        return std::nullopt;
+    return *found;
+}
+
 QSqlQuery Connection::exec(const QString& sql, const Params& params)
 {
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(create|alter|drop|recreate)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (!columnTypes_.isEmpty() && ddl.match(sql).hasMatch())
+        columnTypes_.clear();
     QSqlQuery query = prepare(sql);
     for (int i = 0; i < params.size(); ++i)
         query.bindValue(i, params.at(i));

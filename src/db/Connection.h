@@ -1,6 +1,9 @@
 #pragma once
 
+#include "db/Columns.h"
 #include "db/DbError.h"
+
+#include <QHash>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -58,6 +61,10 @@ public:
 
     QSqlDatabase& database() { return db_; }
 
+    // The type of table.column from the database's metadata, read once per table (forgotten
+    // when a statement changes the schema); nothing for an unknown table or column.
+    std::optional<ColumnType> columnType(const QString& table, const QString& column);
+
 private:
     QSqlQuery prepare(const QString& sql);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
@@ -66,6 +73,7 @@ private:
     QSqlDatabase db_;
     ConnectionSettings settings_;
     int transactionDepth_ = 0;
+    QHash<QString, QHash<QString, ColumnType>> columnTypes_;
 };
 
 // Runs a block in one transaction: committed by commit(), rolled back when left otherwise

@@ -1,5 +1,6 @@
 #include "db/RowSet.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 namespace zentar::db {
@@ -29,7 +30,11 @@ QStringList namedParameters(const QString& sql)
     return names;
 }
 
-RowSet::RowSet(Connection& connection, QObject* parent) : QObject(parent), connection_(connection) {}
+RowSet::RowSet(Connection& connection, QObject* parent)
+    : QObject(parent)
+    , connection_(connection)
+{
+}
 
 void RowSet::setSelect(const QString& sql, const Params& params)
 {
@@ -50,9 +55,20 @@ void RowSet::load()
     open_ = true;
 }
 
+void RowSet::dropBuffer()
+{
+    // Without currentChanged: a listener that reacts to "no current row" (a form starting a new
+    // row) must not run between the drop and the reload, or it would edit the reloaded rows.
+    if (!isEditing())
+        return;
+    buffer_.clear();
+    setState(State::Browse);
+    setModified(false);
+}
+
 void RowSet::open()
 {
-    cancel();
+    dropBuffer();
     load();
     current_ = rows_.isEmpty() ? -1 : 0;
     emit reloaded();
@@ -61,7 +77,7 @@ void RowSet::open()
 
 void RowSet::refresh()
 {
-    cancel();
+    dropBuffer();
     const int old = current_;
     load();
     current_ = rows_.isEmpty() ? -1 : qBound(0, old, count() - 1);
@@ -143,6 +159,58 @@ void RowSet::setValue(const QString& column, const QVariant& value)
     emit valueChanged(key);
 }
 
+QString RowSet::table() const
+{
+    static const QRegularExpression write(
+        QStringLiteral("^\\s*(?:update\\s+or\\s+insert\\s+into|insert\\s+into|update)\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(
+        QStringLiteral("\\bfrom\\s+([A-Za-z_][A-Za-z0-9_$]*)"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString* sql : { &insertSql_, &updateSql_ }) {
+        const auto match = write.match(*sql);
+        if (match.hasMatch())
+            return match.captured(1).toLower();
+    }
+    const auto match = from.match(selectSql_);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+std::optional<ColumnType> RowSet::columnType(const QString& column) const
+{
+    return connection_.columnType(table(), column);
+}
+
+void RowSet::setCaption(const QString& column, const QString& caption)
+{
+    captions_.insert(column.toLower(), caption);
+}
+
+QString RowSet::caption(const QString& column) const
+{
+    return captions_.value(column.toLower(), column.toLower());
+}
+
+QString RowSet::invalidValue() const
+{
+    if (!isEditing())
+        return {};
+    const QString target = table();
+    if (target.isEmpty())
+        return {};
+    // Only the values the statement writes; a column of the select it does not name is not checked.
+    for (const QString& name : namedParameters(state_ == State::Insert ? insertSql_ : updateSql_)) {
+        const QString column = name.toLower();
+        if (column.startsWith(QLatin1String("old_")) || !buffer_.contains(column))
+            continue;
+        if (const auto type = connection_.columnType(target, column)) {
+            const QString message = checkFits(*type, buffer_.value(column), caption(column));
+            if (!message.isEmpty())
+                return message;
+        }
+    }
+    return {};
+}
+
 void RowSet::execWrite(const QString& sql, const QVariantMap& values, const QVariantMap& old)
 {
     NamedParams params;
@@ -162,6 +230,9 @@ void RowSet::apply()
 
 void RowSet::apply(const std::function<void(const QVariantMap& row)>& alongside)
 {
+    const QString invalid = invalidValue();
+    if (!invalid.isEmpty())
+        throw DbError(invalid);
     if (state_ == State::Insert) {
         if (insertSql_.isEmpty())
             throw DbError(QStringLiteral("Ehhez az adathalmazhoz nincs beszúró utasítás."));

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -15,7 +16,10 @@ namespace zentar::db {
 // ":old_<column>" (the row as it was read), so an update can change a key. Every apply commits
 // at once (unless the connection is inside a Transaction). A save that writes more than the row
 // (index rows, a register line) passes those writes to apply(): they run in the row's own
-// transaction, and the row set takes the row over only once everything is committed.
+// transaction, and the row set takes the row over only once everything is committed. Before
+// writing, every value is checked against its column's type in the database (text length, number
+// range): a value that does not fit throws a DbError with a Hungarian message naming the field
+// (setCaption), nothing is written.
 //
 //   RowSet readers(db);
 //   readers.setSelect("select * from kvtaros where lower(nev) like ? order by nev", {likePrefix(text)});
@@ -80,6 +84,17 @@ public:
     // Deletes the current row with the delete statement.
     void remove();
 
+    // The table the insert / update statements write (else the select's first table), lower case.
+    QString table() const;
+    // The type of a column of that table from the database's metadata; nothing when unknown.
+    std::optional<ColumnType> columnType(const QString& column) const;
+    // The name a message gives a column ("Leltári szám:"); forms and grids set their captions.
+    void setCaption(const QString& column, const QString& caption);
+    QString caption(const QString& column) const;
+    // A Hungarian message naming the first value of the buffer that does not fit its column
+    // (text too long, number out of range); empty when all fit. apply() refuses such a buffer.
+    QString invalidValue() const;
+
 signals:
     void currentChanged(int index);
     void stateChanged(zentar::db::RowSet::State state);
@@ -89,6 +104,7 @@ signals:
 
 private:
     void load();
+    void dropBuffer();
     void execWrite(const QString& sql, const QVariantMap& values, const QVariantMap& old);
     void setState(State state);
     void setModified(bool modified);
@@ -106,6 +122,7 @@ private:
     State state_ = State::Browse;
     bool modified_ = false;
     bool open_ = false;
+    QHash<QString, QString> captions_;
 };
 
 // The names of a statement's ":name" parameters, in order of first appearance (quotes skipped).

@@ -1,5 +1,6 @@
 #include "platform/DataForm.h"
 
+#include "db/Columns.h"
 #include "db/DateText.h"
 #include "db/RowSet.h"
 
@@ -53,7 +54,10 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-DataForm::DataForm(db::RowSet& rows, QWidget* owner) : QObject(owner), rows_(rows), owner_(owner)
+DataForm::DataForm(db::RowSet& rows, QWidget* owner)
+    : QObject(owner)
+    , rows_(rows)
+    , owner_(owner)
 {
     connect(&rows_, &db::RowSet::currentChanged, this, [this] { load(); });
     connect(&rows_, &db::RowSet::stateChanged, this, [this](db::RowSet::State state) {
@@ -77,7 +81,9 @@ QWidget* DataForm::add(const Field& field)
         if (!field.hintText.isEmpty())
             label->setToolTip(field.hintText);
     }
-    entries_.push_back(Entry{field, editor, label, QVariant()});
+    entries_.push_back(Entry { field, editor, label, QVariant() });
+    if (field.bound)
+        rows_.setCaption(field.column, field.caption);
     setReadOnly(field.column, field.readOnly);
     editor->installEventFilter(this);
     return editor;
@@ -448,16 +454,42 @@ QStringList DataForm::changedColumns() const
 
 QString DataForm::invalidInput() const
 {
+    using K = Field::Kind;
     for (const Entry& e : entries_) {
-        if (e.field.kind != Field::Kind::Date || !e.editor)
+        if (!e.editor)
             continue;
-        const QString text = static_cast<QLineEdit*>(e.editor.data())->text().trimmed();
-        if (!text.isEmpty() && !db::datetext::parse(text).isValid()) {
-            QString caption = e.field.caption;
-            caption.remove(QLatin1Char('&'));
-            while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QLatin1Char('*')))
-                caption.chop(1);
-            return QStringLiteral("Hibás dátum (%1): %2").arg(caption.trimmed(), text);
+        // The column's type in the database: the range of a number, the width of a text.
+        const QString caption = e.field.caption.isEmpty() ? e.field.column : e.field.caption;
+        const std::optional<db::ColumnType> type
+            = e.field.bound ? rows_.columnType(e.field.column) : std::optional<db::ColumnType>();
+        switch (e.field.kind) {
+        case K::Date: {
+            const QString text = static_cast<QLineEdit*>(e.editor.data())->text().trimmed();
+            if (!text.isEmpty() && !db::datetext::parse(text).isValid())
+                return QStringLiteral("Hibás dátum (%1): %2").arg(db::fieldName(caption), text);
+            break;
+        }
+        case K::Number:
+        case K::Decimal: {
+            const QString text = static_cast<QLineEdit*>(e.editor.data())->text();
+            const auto parsed = db::parseNumber(text, type, caption, e.field.kind == K::Decimal);
+            if (!parsed.error.isEmpty())
+                return parsed.error;
+            break;
+        }
+        case K::Text:
+        case K::Password:
+        case K::Memo:
+        case K::Combo: {
+            if (!type)
+                break;
+            const QString message = db::checkFits(*type, value(e.field.column), caption);
+            if (!message.isEmpty())
+                return message;
+            break;
+        }
+        case K::Check:
+            break;
         }
     }
     return {};

@@ -1,5 +1,7 @@
 #include "platform/RowSetGrid.h"
 
+#include "db/Columns.h"
+#include "db/DateText.h"
 #include "db/DbError.h"
 #include "platform/AppContext.h"
 
@@ -12,8 +14,12 @@
 namespace zentar::platform {
 
 RowSetModel::RowSetModel(db::RowSet& rows, QList<GridColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), rows_(rows), columns_(std::move(columns))
+    : QAbstractTableModel(parent)
+    , rows_(rows)
+    , columns_(std::move(columns))
 {
+    for (const GridColumn& c : columns_)
+        rows_.setCaption(c.field, c.title);
     auto cachedCount = std::make_shared<int>(rowCount());
     auto refresh = [this, cachedCount] {
         const int count = rowCount();
@@ -54,9 +60,12 @@ int RowSetModel::columnCount(const QModelIndex& parent) const
 int RowSetModel::editingRow() const
 {
     switch (rows_.state()) {
-    case db::RowSet::State::Insert: return rows_.count();
-    case db::RowSet::State::Edit: return rows_.currentIndex();
-    default: return -1;
+    case db::RowSet::State::Insert:
+        return rows_.count();
+    case db::RowSet::State::Edit:
+        return rows_.currentIndex();
+    default:
+        return -1;
     }
 }
 
@@ -72,7 +81,8 @@ QVariant RowSetModel::data(const QModelIndex& index, int role) const
     const GridColumn& column = columns_.at(index.column());
     if (role == Qt::TextAlignmentRole)
         return column.isNumeric ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
-    const QVariant value = index.row() == editingRow() ? rows_.value(column.field) : rows_.valueAt(index.row(), column.field);
+    const QVariant value
+        = index.row() == editingRow() ? rows_.value(column.field) : rows_.valueAt(index.row(), column.field);
     if (value.isNull())
         return QString();
     return report::formatValue(value);
@@ -100,27 +110,45 @@ bool RowSetModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     const GridColumn& column = columns_.at(index.column());
+    const int row = index.row();
+    // A refused value keeps the row in editing, so the librarian corrects it there.
+    auto refuse = [this, row](const QString& message) {
+        if (!rows_.isEditing() && row == rows_.currentIndex())
+            rows_.edit();
+        if (onRefused)
+            onRefused(message);
+        return false;
+    };
+    // The column's type in the database decides how the text is read and what fits.
+    const std::optional<db::ColumnType> type = rows_.columnType(column.field);
     QString text = value.toString().trimmed();
     QVariant stored;
-    if (column.isNumeric) {
+    if (column.isNumeric || (type && (type->isWholeNumberStorage() || type->kind == db::ColumnType::Kind::Float))) {
+        const auto parsed = db::parseNumber(text, type, column.title);
+        if (!parsed.error.isEmpty())
+            return refuse(parsed.error);
+        stored = parsed.value;
+    } else if (type && type->isDate()) {
         if (!text.isEmpty()) {
-            bool ok = false;
-            const qlonglong n = text.toLongLong(&ok);
-            if (!ok) {
-                if (onRefused)
-                    onRefused(QStringLiteral("Ide csak egész szám írható: %1").arg(text));
-                return false;
-            }
-            stored = n;
+            const QDate date = db::datetext::parse(text);
+            if (!date.isValid())
+                return refuse(QStringLiteral("Hibás dátum (%1): %2").arg(db::fieldName(column.title), text));
+            stored = date;
         }
     } else {
         text = value.toString();
+        // A column declared shorter than its table column keeps its first characters, as an
+        // editor limited to that length would; the table's own width is checked below.
         if (column.length > 0)
             text = text.left(column.length);
+        if (type) {
+            const QString message = db::checkFits(*type, text, column.title);
+            if (!message.isEmpty())
+                return refuse(message);
+        }
         if (!text.isEmpty())
             stored = text;
     }
-    const int row = index.row();
     if (rows_.isEditing() && row != editingRow()) {
         if (!onPost || !onPost())
             return false;
@@ -137,7 +165,9 @@ bool RowSetModel::setData(const QModelIndex& index, const QVariant& value, int r
 // ---------------------------------------------------------------------------------------------
 
 RowSetGrid::RowSetGrid(AppContext& context, db::RowSet& rows, QList<GridColumn> columns, QWidget* parent)
-    : QWidget(parent), context_(context), rows_(rows)
+    : QWidget(parent)
+    , context_(context)
+    , rows_(rows)
 {
     model_ = new RowSetModel(rows, std::move(columns), this);
     model_->onRefused = [this](const QString& text) { context_.dialogs.warning(text); };
@@ -163,7 +193,7 @@ RowSetGrid::RowSetGrid(AppContext& context, db::RowSet& rows, QList<GridColumn> 
     bar_->addStretch();
 
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { currentRowChanged(current.row()); });
+        [this](const QModelIndex& current) { currentRowChanged(current.row()); });
     connect(&rows_, &db::RowSet::currentChanged, this, &RowSetGrid::syncSelection);
     connect(&rows_, &db::RowSet::reloaded, this, &RowSetGrid::syncSelection);
     connect(&rows_, &db::RowSet::stateChanged, this, &RowSetGrid::syncSelection);
@@ -171,8 +201,8 @@ RowSetGrid::RowSetGrid(AppContext& context, db::RowSet& rows, QList<GridColumn> 
 
 QPushButton* RowSetGrid::addButton(Action action, const QString& caption, const QString& objectName)
 {
-    static const char* names[] = {"btnFirst", "btnPrevious", "btnNext", "btnLast", "btnAppend",
-                                  "btnDelete", "btnSave", "btnCancel", "btnPrint", "btnPreview"};
+    static const char* names[] = { "btnFirst", "btnPrevious", "btnNext", "btnLast", "btnAppend", "btnDelete", "btnSave",
+        "btnCancel", "btnPrint", "btnPreview" };
     auto* button = new QPushButton(caption, this);
     button->setObjectName(objectName.isEmpty() ? QLatin1String(names[int(action)]) : objectName);
     button->setAutoDefault(false);
@@ -205,11 +235,18 @@ bool RowSetGrid::run(Action action)
     case Action::Append:
         append();
         return true;
-    case Action::Delete: return remove();
-    case Action::Save: return save();
-    case Action::Cancel: rows_.cancel(); return true;
-    case Action::Print: return context_.printer().print(printDocument(), true);
-    case Action::Preview: context_.printer().preview(printDocument()); return true;
+    case Action::Delete:
+        return remove();
+    case Action::Save:
+        return save();
+    case Action::Cancel:
+        rows_.cancel();
+        return true;
+    case Action::Print:
+        return context_.printer().print(printDocument(), true);
+    case Action::Preview:
+        context_.printer().preview(printDocument());
+        return true;
     }
     return false;
 }

@@ -3,10 +3,12 @@
 #include "db/Like.h"
 #include "platform/AppContext.h"
 #include "platform/Buttons.h"
+#include "platform/UnsavedChanges.h"
 #include "shell/LibrarianAccounts.h"
 #include "shell/PasswordHash.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -71,6 +73,16 @@ LibrariansWindow::LibrariansWindow(platform::AppContext& context, QWidget* paren
                 box->setChecked(true);
         }
     });
+    // A right ticked or cleared (one by one or all at once) is a change like a typed field.
+    for (QCheckBox* box : rights_) {
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (showingRights_)
+                return;
+            form_.setModified(true);
+            save_->setEnabled(true);
+        });
+    }
+    connect(&form_, &platform::DataForm::edited, this, [this] { save_->setEnabled(true); });
 
     auto* top = new QHBoxLayout;
     top->addLayout(fields, 1);
@@ -96,8 +108,14 @@ LibrariansWindow::LibrariansWindow(platform::AppContext& context, QWidget* paren
     save_ = makeButton(QStringLiteral(" &Mentés"), "btnSave", this);
     auto* del = makeButton(QStringLiteral(" &Törlés"), "btnDelete", this);
     auto* exit = makeButton(QStringLiteral(" &Kilépés"), "btnExit", this);
-    connect(previous_, &QPushButton::clicked, this, [this] { rows_.previous(); });
-    connect(next_, &QPushButton::clicked, this, [this] { rows_.next(); });
+    connect(previous_, &QPushButton::clicked, this, [this] {
+        if (mayLeaveRow())
+            rows_.previous();
+    });
+    connect(next_, &QPushButton::clicked, this, [this] {
+        if (mayLeaveRow())
+            rows_.next();
+    });
     connect(add, &QPushButton::clicked, this, &LibrariansWindow::newLibrarian);
     connect(save_, &QPushButton::clicked, this, &LibrariansWindow::save);
     connect(del, &QPushButton::clicked, this, &LibrariansWindow::remove);
@@ -133,10 +151,8 @@ void LibrariansWindow::showRow()
         return;
     }
     const QString rights = rows_.value(QStringLiteral("jogkod")).toString();
-    if (rights.size() >= 2) {
-        for (int i = 0; i < accounts::kRightsCount; ++i)
-            rights_[i]->setChecked(accounts::hasRight(rights, i));
-    }
+    if (rights.size() >= 2)
+        setRights(rights);
     previous_->setEnabled(!rows_.atFirst());
     next_->setEnabled(!rows_.atLast());
     save_->setEnabled(true);
@@ -168,39 +184,69 @@ void LibrariansWindow::checkCode()
     }
 }
 
+void LibrariansWindow::setRights(const QString& rights)
+{
+    showingRights_ = true;
+    for (int i = 0; i < accounts::kRightsCount; ++i)
+        rights_[i]->setChecked(!rights.isEmpty() && accounts::hasRight(rights, i));
+    showingRights_ = false;
+}
+
+bool LibrariansWindow::mayLeaveRow()
+{
+    return platform::keepChanges(context_.dialogs, form_.isModified(), [this] { return save(); },
+                                 windowTitle());
+}
+
+void LibrariansWindow::reject()
+{
+    if (mayLeaveRow())
+        QDialog::reject();
+}
+
+void LibrariansWindow::closeEvent(QCloseEvent* event)
+{
+    if (mayLeaveRow())
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
 void LibrariansWindow::newLibrarian()
 {
+    if (!mayLeaveRow())
+        return;
     rows_.append();
     form_.setValue(QStringLiteral("jelszo2"), QVariant());
-    for (QCheckBox* box : rights_)
-        box->setChecked(false);
+    setRights({});
+    form_.setModified(false);
     save_->setEnabled(true);
     form_.focus(QStringLiteral("nev"));
 }
 
-void LibrariansWindow::save()
+bool LibrariansWindow::save()
 {
     const QString password = form_.text(QStringLiteral("jelszo"));
     const QString repeated = form_.text(QStringLiteral("jelszo2"));
     if (password != repeated) {
         context_.dialogs.warning(QStringLiteral("A két jelszó nem egyezik!"));
         form_.focus(QStringLiteral("jelszo"));
-        return;
+        return false;
     }
     if (repeated.isEmpty()) {
         context_.dialogs.warning(QStringLiteral("Kötelező jelszót adni!"));
         form_.focus(QStringLiteral("jelszo"));
-        return;
+        return false;
     }
     if (form_.text(QStringLiteral("nev")).trimmed().isEmpty()) {
         context_.dialogs.warning(QStringLiteral("Kötelező nevet adni!"));
         form_.focus(QStringLiteral("nev"));
-        return;
+        return false;
     }
     if (form_.text(QStringLiteral("kod")).trimmed().isEmpty()) {
         context_.dialogs.warning(QStringLiteral("Kötelező azonosítót adni!"));
         form_.focus(QStringLiteral("kod"));
-        return;
+        return false;
     }
     std::array<bool, accounts::kRightsCount> ticked{};
     for (int i = 0; i < accounts::kRightsCount; ++i)
@@ -209,7 +255,7 @@ void LibrariansWindow::save()
         // The code is checked again: a shortcut key saves without leaving the code field.
         if (accounts::codeTaken(context_.db, form_.text(QStringLiteral("kod")), ownCode())) {
             duplicateCode();
-            return;
+            return false;
         }
         if (!rows_.isEditing() && rows_.currentIndex() < 0)
             rows_.append();
@@ -219,9 +265,10 @@ void LibrariansWindow::save()
         rows_.apply();
     } catch (const db::DbError& error) {
         context_.dialogs.showDbError(error);
-        return;
+        return false;
     }
     save_->setEnabled(false);
+    return true;
 }
 
 void LibrariansWindow::remove()
@@ -239,6 +286,8 @@ void LibrariansWindow::remove()
 
 void LibrariansWindow::search()
 {
+    if (!mayLeaveRow())
+        return;
     const db::TextMatch m = db::matchText(QStringLiteral("nev"), searchText_->text(), db::Match::Prefix, 19);
     const QVariant pattern = m.value;
     try {

@@ -31,12 +31,22 @@ public:
 
     void search();
     void newLibrarian();
-    void save();
+    // False when nothing was written.
+    bool save();
     void remove();
     // Leaving "Azonosító*:": a code another librarian already has disables saving.
     void checkCode();
 
+    // Closing (the close box, "Kilépés", logout) asks first about unsaved changes.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // Asks about unsaved changes (the fields and the rights); false when the librarian stays.
+    bool mayLeaveRow();
+    void setRights(const QString& rights);
     void showRow();
     QString ownCode() const;
     void duplicateCode();
@@ -50,6 +60,7 @@ private:
     QPushButton* previous_;
     QPushButton* next_;
     QPushButton* save_;
+    bool showingRights_ = false;
 };
 
 } // namespace zentar::shell

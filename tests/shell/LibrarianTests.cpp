@@ -2,12 +2,14 @@
 #include "shell/ChangePasswordWindow.h"
 #include "shell/LibrarianAccounts.h"
 #include "shell/LibrariansWindow.h"
+#include "platform/UnsavedChanges.h"
 #include "shell/LoginWindow.h"
 #include "shell/PasswordHash.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -215,6 +217,46 @@ TEST_F(LibrariansWindowTest, FirstLibrarianIsRecordedWithAllRightsAndAHashedPass
     login("elso", "Kezdo123");
     EXPECT_EQ(host.visibleRights, "1111111111");
     EXPECT_TRUE(host.otherVisible);
+}
+
+TEST_F(LibrariansWindowTest, RightsCountAsChangesAndLeavingWithChangesAsks)
+{
+    addLibrarian("Kiss Anna", "kanna", "Titok123", "1000000001");
+    addLibrarian("Nagy Béla", "nbela", "Titok456", "0000000011");
+    openWindow();
+    EXPECT_FALSE(window->form().isModified());
+    // Ticking "Összes kijelölése" after a save is a change: "Mentés" comes back on.
+    type("jelszo", "Titok456");
+    type("jelszo2", "Titok456");
+    click("btnSave");
+    ASSERT_FALSE(w<QPushButton>("btnSave")->isEnabled());
+    w<QCheckBox>("selectAll")->click();
+    EXPECT_EQ(ticked(), "1111111111");
+    EXPECT_TRUE(w<QPushButton>("btnSave")->isEnabled());
+    EXPECT_TRUE(window->form().isModified());
+
+    // Stepping, a new row and "Kilépés" ask first; "Mégse" keeps the ticked rights.
+    for (const char* button : {"btnPrevious", "btnNew", "btnExit"}) {
+        SCOPED_TRACE(button);
+        dialogs.answer(QMessageBox::Cancel);
+        click(button);
+        EXPECT_EQ(dialogs.texts("question").last(), platform::unsavedChangesQuestion());
+        EXPECT_EQ(w("nev")->text(), "Nagy Béla");
+        EXPECT_EQ(ticked(), "1111111111");
+    }
+    // "Igen" saves them (with the password typed again) and then steps.
+    type("jelszo", "Titok456");
+    type("jelszo2", "Titok456");
+    dialogs.answer(QMessageBox::Yes);
+    click("btnPrevious");
+    EXPECT_EQ(db.scalar("select jogkod from kvtaros where kod = 'nbela'").toString(), "1111111111");
+    EXPECT_EQ(w("nev")->text(), "Kiss Anna");
+    // A rights box ticked by hand counts as well; "Nem" drops it.
+    w<QCheckBox>("jogkod2")->click();
+    dialogs.answer(QMessageBox::No);
+    click("btnNext");
+    EXPECT_EQ(db.scalar("select jogkod from kvtaros where kod = 'kanna'").toString(), "1000000001");
+    EXPECT_EQ(w("nev")->text(), "Nagy Béla");
 }
 
 TEST_F(LibrariansWindowTest, ChangingTheCodeUpdatesThatRowKeyedOnTheOldCode)

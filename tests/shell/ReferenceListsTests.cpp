@@ -89,7 +89,7 @@ TEST_F(ReferenceListsTest, GridEditsReaderCategoriesAndRefusesBadNumbers)
     auto* model = grid->model();
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_FALSE(model->setData(model->index(0, 1), QStringLiteral("sok")));
-    EXPECT_EQ(dialogs.texts(QStringLiteral("warning")), QStringList{QStringLiteral("Ide csak egész szám írható: sok")});
+    EXPECT_EQ(dialogs.texts(QStringLiteral("warning")), QStringList{QStringLiteral("Ide csak egész szám írható (Kölcs. dok száma): sok")});
     // Saving without a name is refused with a message, nothing written.
     EXPECT_FALSE(grid->save());
     EXPECT_EQ(dialogs.texts(QStringLiteral("error")), QStringList{QStringLiteral("Adja meg a kategória megnevezését!")});
