@@ -1,0 +1,101 @@
+#include "oldbooks/OldBookWindow.h"
+
+#include "oldbooks/OldBookCopiesTab.h"
+#include "oldbooks/OldBookRecordTab.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zentar::oldbooks {
+
+OldBookWindow::OldBookWindow(platform::AppContext& context, QWidget* parent)
+    : QWidget(parent)
+    , shared_(std::make_unique<OldBookShared>(context, this))
+{
+    setObjectName(QStringLiteral("oldBookWindow"));
+    setWindowTitle(caption());
+    setRecordStatements(shared_->records);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("oldBookContent"));
+    key_ = new QLineEdit(content);
+    key_->setObjectName(QStringLiteral("recordKey"));
+    key_->setReadOnly(true);
+    key_->setMaximumWidth(100);
+    auto* librarian = new QLineEdit(context.login.librarianName(), content);
+    librarian->setObjectName(QStringLiteral("librarian"));
+    librarian->setReadOnly(true);
+    librarian->setMaximumWidth(260);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel(QStringLiteral("Sorszám:"), content));
+    header->addWidget(key_);
+    header->addStretch();
+    header->addWidget(librarian);
+
+    tabs_ = new QTabWidget(content);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    recordTab_ = new OldBookRecordTab(*shared_, tabs_);
+    copiesTab_ = new OldBookCopiesTab(*shared_, tabs_);
+    tabs_->addTab(recordTab_, QStringLiteral("Bibliográfia"));
+    tabs_->addTab(copiesTab_, QStringLiteral("Példányadatok"));
+
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->addLayout(header);
+    contentLayout->addWidget(tabs_, 1);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+
+    connect(tabs_, &QTabWidget::currentChanged, this, &OldBookWindow::tabChanged);
+    connect(&shared_->records, &db::RowSet::currentChanged, this, &OldBookWindow::showKey);
+    connect(&shared_->records, &db::RowSet::stateChanged, this, &OldBookWindow::showKey);
+    connect(recordTab_, &OldBookRecordTab::scrollTop, this, [this] { scroll_->verticalScrollBar()->setValue(0); });
+
+    try {
+        OldBookSearch::openNothing(shared_->records);
+    } catch (const db::DbError& e) {
+        context.dialogs.showDbError(e);
+    }
+    resize(1280, 860);
+}
+
+OldBookWindow::~OldBookWindow() = default;
+
+void OldBookWindow::showKey()
+{
+    const int id = shared_->recordId();
+    key_->setText(id > 0 ? QString::number(id) : QString());
+}
+
+void OldBookWindow::tabChanged(int index)
+{
+    if (tabs_->widget(index) == copiesTab_) {
+        copiesTab_->activate();
+    } else {
+        copiesTab_->close();
+        recordTab_->reenter();
+        scroll_->verticalScrollBar()->setValue(0);
+    }
+}
+
+OldBookWindow* openOldBookWindow(platform::AppContext& context)
+{
+    auto* window = new OldBookWindow(context);
+    context.host().showChild(window);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        frame->showMaximized();
+    return window;
+}
+
+} // namespace zentar::oldbooks
