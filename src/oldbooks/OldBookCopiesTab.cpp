@@ -154,7 +154,7 @@ OldBookCopiesTab::OldBookCopiesTab(OldBookShared& shared, QWidget* parent)
     statistics_ = new OldBookStatisticsPanel(shared_.ctx, this);
 
     auto* exit = makeButton(QStringLiteral("Kilépés"), QStringLiteral("btnExitCopies"), this);
-    connect(exit, &QPushButton::clicked, this, [this] { platform::closeWindow(window()); });
+    connect(exit, &QPushButton::clicked, this, [this] { platform::closeWindow(shared_.window); });
 
     auto* lower = new QGridLayout;
     lower->addWidget(titleBox, 0, 0);

@@ -65,7 +65,7 @@ OldBookRecordTab::OldBookRecordTab(OldBookShared& shared, QWidget* parent)
     connect(save_, &QPushButton::clicked, this, &OldBookRecordTab::save);
     connect(add, &QPushButton::clicked, this, &OldBookRecordTab::newRecord);
     connect(duplicate_, &QPushButton::clicked, this, &OldBookRecordTab::duplicate);
-    connect(exit, &QPushButton::clicked, this, [this] { platform::closeWindow(window()); });
+    connect(exit, &QPushButton::clicked, this, [this] { platform::closeWindow(shared_.window); });
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : { save_, add, duplicate_, print })
         buttons->addWidget(b);

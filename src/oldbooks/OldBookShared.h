@@ -4,6 +4,8 @@
 #include "oldbooks/OldBookRecords.h"
 #include "platform/AppContext.h"
 
+#include <QWidget>
+
 // What the two tabs of the old-book window share: the program, who works and when, and the
 // records of the last search with the record shown.
 namespace zentar::oldbooks {
@@ -33,6 +35,9 @@ struct OldBookShared {
 
     platform::AppContext& ctx;
     db::RowSet records;
+    // The working window itself: "Kilépés" closes it (inside the main window, window() of a tab
+    // would be the main window).
+    QWidget* window = nullptr;
 };
 
 inline QString countText(int n)

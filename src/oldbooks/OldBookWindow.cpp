@@ -21,6 +21,7 @@ OldBookWindow::OldBookWindow(platform::AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("oldBookWindow"));
     setWindowTitle(caption());
     setRecordStatements(shared_->records);
+    shared_->window = this;
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("oldBookContent"));
