@@ -20,7 +20,7 @@ class OldBookTest : public DbTest {
 protected:
     Session session(const QString& librarian = QStringLiteral("Kiss Anna"), const QDate& today = kToday)
     {
-        return Session{db, librarian, today};
+        return Session { db, librarian, today };
     }
 
     // A record row set opened on nothing, as the window starts.
@@ -47,8 +47,8 @@ protected:
     QList<QVariantList> titleRows(int id)
     {
         QList<QVariantList> out;
-        for (const QVariantMap& row : db.rows("select sorszam, cim from rcim where id = ? order by sorszam", {id}))
-            out << QVariantList{row.value("sorszam").toInt(), row.value("cim").toString()};
+        for (const QVariantMap& row : db.rows("select sorszam, cim from rcim where id = ? order by sorszam", { id }))
+            out << QVariantList { row.value("sorszam").toInt(), row.value("cim").toString() };
         return out;
     }
 
@@ -56,7 +56,7 @@ protected:
     {
         db::RowSet copies(db);
         setCopyStatements(copies);
-        copies.setSelect("select * from rkvpld where id = ?", {id});
+        copies.setSelect("select * from rkvpld where id = ?", { id });
         copies.open();
         copies.append();
         for (auto it = values.cbegin(); it != values.cend(); ++it)
@@ -66,16 +66,16 @@ protected:
         return copies.value("sorszam").toInt();
     }
 
-    QVariantMap copyRow(int sorszam) { return db.rows("select * from rkvpld where sorszam = ?", {sorszam}).value(0); }
-    QVariantMap recordRow(int id) { return db.rows("select * from rkonyv where id = ?", {id}).value(0); }
+    QVariantMap copyRow(int sorszam) { return db.rows("select * from rkvpld where sorszam = ?", { sorszam }).value(0); }
+    QVariantMap recordRow(int id) { return db.rows("select * from rkonyv where id = ?", { id }).value(0); }
 };
 
 TEST_F(OldBookTest, KeysStartAtOneAndFollowTheHighest)
 {
-    EXPECT_EQ(saveNew({{"fc", "Első"}}), 1);
-    EXPECT_EQ(saveNew({{"fc", "Második"}}), 2);
+    EXPECT_EQ(saveNew({ { "fc", "Első" } }), 1);
+    EXPECT_EQ(saveNew({ { "fc", "Második" } }), 2);
     db.exec("insert into rkonyv (id, fc) values (40, 'Kézzel')");
-    EXPECT_EQ(saveNew({{"fc", "Harmadik"}}), 41);
+    EXPECT_EQ(saveNew({ { "fc", "Harmadik" } }), 41);
     const QVariantMap first = recordRow(1);
     EXPECT_EQ(first.value("kvtaros1").toString(), "Kiss Anna");
     EXPECT_EQ(first.value("rdatum").toDate(), kToday);
@@ -84,19 +84,21 @@ TEST_F(OldBookTest, KeysStartAtOneAndFollowTheHighest)
 
 TEST_F(OldBookTest, TitleFieldsGiveConsecutiveIndexRowsThatASaveReplaces)
 {
-    const int id = saveNew({{"fc", "Magyar krónika"}, {"ac", "az az évkönyv"}, {"pc", "Chronica Hungarorum"}});
-    const int other = saveNew({{"fc", "Más könyv"}, {"sorozat", "Régi magyar könyvtár"}});
-    EXPECT_EQ(titleRows(id), (QList<QVariantList>{{1, "Magyar krónika"}, {2, "az az évkönyv"}, {3, "Chronica Hungarorum"}}));
-    EXPECT_EQ(titleRows(other), (QList<QVariantList>{{4, "Más könyv"}, {5, "Régi magyar könyvtár"}}));
+    const int id = saveNew({ { "fc", "Magyar krónika" }, { "ac", "az az évkönyv" }, { "pc", "Chronica Hungarorum" } });
+    const int other = saveNew({ { "fc", "Más könyv" }, { "sorozat", "Régi magyar könyvtár" } });
+    EXPECT_EQ(titleRows(id),
+        (QList<QVariantList> { { 1, "Magyar krónika" }, { 2, "az az évkönyv" }, { 3, "Chronica Hungarorum" } }));
+    EXPECT_EQ(titleRows(other), (QList<QVariantList> { { 4, "Más könyv" }, { 5, "Régi magyar könyvtár" } }));
 
     // Saving again replaces the rows (a title typed into the grid included), numbered on from the highest.
-    db.exec("insert into rcim (sorszam, id, cim) values (6, ?, 'Kézzel adott cím')", {id});
+    db.exec("insert into rcim (sorszam, id, cim) values (6, ?, 'Kézzel adott cím')", { id });
     auto rows = recordSet();
     OldBookSearch::run(OldBookSearch::Criterion::Key, QString::number(id), *rows);
     rows->setValue("ac", QVariant());
     rows->setValue("ecim", "Krónika");
     OldBookRecords(session()).save(*rows);
-    EXPECT_EQ(titleRows(id), (QList<QVariantList>{{7, "Magyar krónika"}, {8, "Chronica Hungarorum"}, {9, "Krónika"}}));
+    EXPECT_EQ(titleRows(id),
+        (QList<QVariantList> { { 7, "Magyar krónika" }, { 8, "Chronica Hungarorum" }, { 9, "Krónika" } }));
     EXPECT_EQ(titleRows(other).size(), 2);
     EXPECT_EQ(db.scalar("select count(*) from rcim").toInt(), 5);
 }
@@ -128,13 +130,13 @@ TEST_F(OldBookTest, ModifierIsStampedOnlyWhenBothTheLibrarianAndTheDayDiffer)
         bool stamped;
     };
     const Case cases[] = {
-        {"Kiss Anna", kToday, false}, // the creator on the day of creation
-        {"Nagy Péter", kToday.addDays(3), true}, // another librarian on a later day
-        {"Kiss Anna", kToday.addDays(3), false}, // the creator later: the rule needs both to differ
-        {"Nagy Péter", kToday, false}, // another librarian the same day
+        { "Kiss Anna", kToday, false }, // the creator on the day of creation
+        { "Nagy Péter", kToday.addDays(3), true }, // another librarian on a later day
+        { "Kiss Anna", kToday.addDays(3), false }, // the creator later: the rule needs both to differ
+        { "Nagy Péter", kToday, false }, // another librarian the same day
     };
     for (const Case& c : cases) {
-        const int id = saveNew({{"fc", "Stamped"}});
+        const int id = saveNew({ { "fc", "Stamped" } });
         auto rows = recordSet();
         OldBookSearch::run(OldBookSearch::Criterion::Key, QString::number(id), *rows);
         rows->setValue("megj", "javítva");
@@ -154,9 +156,10 @@ TEST_F(OldBookTest, ModifierIsStampedOnlyWhenBothTheLibrarianAndTheDayDiffer)
 
 TEST_F(OldBookTest, SearchByEachCriterion)
 {
-    saveNew({{"nyilvszam", "R-12"}, {"szerzo", "Kovács János"}, {"fc", "Szép históriák"}});
-    saveNew({{"nyilvszam", "R-13"}, {"szerzo", "Szabó Gyula"}, {"fc", "Csíziókönyv"}});
-    saveNew({{"nyilvszam", "r-12"}, {"szerzo", "Ábrahám Ádám"}, {"fc", "Gyógyító füvek"}, {"eszerz", "Kovács J."}});
+    saveNew({ { "nyilvszam", "R-12" }, { "szerzo", "Kovács János" }, { "fc", "Szép históriák" } });
+    saveNew({ { "nyilvszam", "R-13" }, { "szerzo", "Szabó Gyula" }, { "fc", "Csíziókönyv" } });
+    saveNew({ { "nyilvszam", "r-12" }, { "szerzo", "Ábrahám Ádám" }, { "fc", "Gyógyító füvek" },
+        { "eszerz", "Kovács J." } });
     struct Case {
         OldBookSearch::Criterion by;
         const char* text;
@@ -164,19 +167,19 @@ TEST_F(OldBookTest, SearchByEachCriterion)
     };
     using C = OldBookSearch::Criterion;
     const Case cases[] = {
-        {C::RegistrationNumber, "R-12", {1}}, // exact, case and all
-        {C::RegistrationNumber, "R-1", {}},
-        {C::Author, "kovác", {1}}, // typed text ending inside "cs"
-        {C::Author, "KOVÁCS", {1}},
-        {C::Author, "sz", {2}},
-        {C::Author, "ábra", {3}}, // accented capitals are lowered too
-        {C::Author, "k%jános", {1}}, // the librarian's own wildcard
-        {C::Title, "cs", {2}},
-        {C::Title, "gy", {3}},
-        {C::Title, "szép h", {1}},
-        {C::Key, "2", {2}},
-        {C::Key, "két", {}},
-        {C::Key, "99999999999", {}},
+        { C::RegistrationNumber, "R-12", { 1 } }, // exact, case and all
+        { C::RegistrationNumber, "R-1", {} },
+        { C::Author, "kovác", { 1 } }, // typed text ending inside "cs"
+        { C::Author, "KOVÁCS", { 1 } },
+        { C::Author, "sz", { 2 } },
+        { C::Author, "ábra", { 3 } }, // accented capitals are lowered too
+        { C::Author, "k%jános", { 1 } }, // the librarian's own wildcard
+        { C::Title, "cs", { 2 } },
+        { C::Title, "gy", { 3 } },
+        { C::Title, "szép h", { 1 } },
+        { C::Key, "2", { 2 } },
+        { C::Key, "két", {} },
+        { C::Key, "99999999999", {} },
     };
     for (const Case& c : cases) {
         auto rows = recordSet();
@@ -193,25 +196,25 @@ TEST_F(OldBookTest, SearchByEachCriterion)
 
 TEST_F(OldBookTest, CopyValuesCarryOnlyTheNamedFilledFields)
 {
-    const QVariantMap shown{{"id", 5}, {"szerzo", "Kovács"}, {"fc", "Krónika"}, {"ac", "alcím"}, {"pc", ""},
-                            {"kiadev1", "MDCL"}, {"kiadev2", "1650"}, {"nyomdasz", "Heltai"}, {"kotes", "bőr"},
-                            {"posesor", "Rákóczi"}, {"kvtaros1", "Kiss Anna"}};
+    const QVariantMap shown { { "id", 5 }, { "szerzo", "Kovács" }, { "fc", "Krónika" }, { "ac", "alcím" }, { "pc", "" },
+        { "kiadev1", "MDCL" }, { "kiadev2", "1650" }, { "nyomdasz", "Heltai" }, { "kotes", "bőr" },
+        { "posesor", "Rákóczi" }, { "kvtaros1", "Kiss Anna" } };
     EXPECT_EQ(OldBookRecords::copyValues(shown),
-              (QVariantMap{{"szerzo", "Kovács"}, {"fc", "Krónika"}, {"kiadev1", "MDCL"}, {"kiadev2", "1650"},
-                           {"nyomdasz", "Heltai"}, {"kotes", "bőr"}}));
+        (QVariantMap { { "szerzo", "Kovács" }, { "fc", "Krónika" }, { "kiadev1", "MDCL" }, { "kiadev2", "1650" },
+            { "nyomdasz", "Heltai" }, { "kotes", "bőr" } }));
 }
 
 TEST_F(OldBookTest, ACopyKeepsItsKeyWhenSavedAgain)
 {
-    const int id = saveNew({{"fc", "Krónika"}});
-    const int first = addCopy(id, {{"lszam", 12}});
-    const int second = addCopy(id, {{"lszam", 13}});
+    const int id = saveNew({ { "fc", "Krónika" } });
+    const int first = addCopy(id, { { "lszam", 12 } });
+    const int second = addCopy(id, { { "lszam", 13 } });
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);
 
     db::RowSet copies(db);
     setCopyStatements(copies);
-    copies.setSelect("select * from rkvpld where id = ? order by sorszam", {id});
+    copies.setSelect("select * from rkvpld where id = ? order by sorszam", { id });
     copies.open();
     copies.setValue("megj", "foltos");
     OldBookCopies(session("Nagy Péter")).stamp(copies, id);
@@ -225,13 +228,14 @@ TEST_F(OldBookTest, ACopyKeepsItsKeyWhenSavedAgain)
 
 TEST_F(OldBookTest, InventoryEntryAddsALineThenCountsFurtherUnitsUnderTheSameNumber)
 {
-    const int id = saveNew({{"szerzo", "Kovács János"}, {"fc", "Krónika"}, {"kiadev2", "1650"}});
+    const int id = saveNew({ { "szerzo", "Kovács János" }, { "fc", "Krónika" }, { "kiadev2", "1650" } });
     // A book line under the same number is another register entry and stays untouched.
     db.exec("insert into lkonyv (id, doktipus, lszam, egyszam, cim) values (1, 'Könyv', 12, 1, 'Más')");
     const QVariantMap record = recordRow(id);
     const OldBookCopies copies(session());
 
-    const int first = addCopy(id, {{"lbetu", "R"}, {"lszam", 12}, {"lszam2", 3}, {"kotszam", "1"}, {"lhely", "Raktár"}});
+    const int first = addCopy(
+        id, { { "lbetu", "R" }, { "lszam", 12 }, { "lszam2", 3 }, { "kotszam", "1" }, { "lhely", "Raktár" } });
     InventoryEntry entry = copies.enterIntoInventory(copyRow(first), record);
     EXPECT_EQ(entry.action, InventoryEntry::Action::Insert);
     EXPECT_TRUE(entry.message.isEmpty());
@@ -251,7 +255,7 @@ TEST_F(OldBookTest, InventoryEntryAddsALineThenCountsFurtherUnitsUnderTheSameNum
     EXPECT_EQ(line.value("kvtaros1").toString(), "Kiss Anna");
 
     // The second volume under the same number: one line, two units, both volumes.
-    const int second = addCopy(id, {{"lbetu", "R"}, {"lszam", 12}, {"kotszam", "2"}});
+    const int second = addCopy(id, { { "lbetu", "R" }, { "lszam", 12 }, { "kotszam", "2" } });
     entry = OldBookCopies(session("Nagy Péter", kToday.addDays(1))).enterIntoInventory(copyRow(second), record);
     EXPECT_EQ(entry.action, InventoryEntry::Action::AddUnit);
     EXPECT_EQ(db.scalar("select count(*) from lkonyv where doktipus = 'Régi könyv'").toInt(), 1);
@@ -268,18 +272,18 @@ TEST_F(OldBookTest, InventoryEntryAddsALineThenCountsFurtherUnitsUnderTheSameNum
 
 TEST_F(OldBookTest, InventoryEntryWithoutNumberOrWithAnUncountedLine)
 {
-    const int id = saveNew({{"fc", "Krónika"}});
+    const int id = saveNew({ { "fc", "Krónika" } });
     const QVariantMap record = recordRow(id);
     const OldBookCopies copies(session());
 
-    const int unnumbered = addCopy(id, {{"kotszam", "1"}});
+    const int unnumbered = addCopy(id, { { "kotszam", "1" } });
     InventoryEntry entry = copies.enterIntoInventory(copyRow(unnumbered), record);
     EXPECT_TRUE(entry.refused);
     EXPECT_EQ(entry.message, "A leltári számot meg kell adnia!");
     EXPECT_EQ(db.scalar("select count(*) from lkonyv").toInt(), 0);
 
     db.exec("insert into lkonyv (id, doktipus, lszam, egyszam, megvane) values (1, 'Régi könyv', 30, 0, 'n')");
-    const int numbered = addCopy(id, {{"lszam", 30}});
+    const int numbered = addCopy(id, { { "lszam", 30 } });
     entry = copies.enterIntoInventory(copyRow(numbered), record);
     EXPECT_EQ(entry.action, InventoryEntry::Action::Check);
     EXPECT_EQ(entry.message, "Ellenőrizze a könyvet a leltárkönyvben!");
@@ -316,22 +320,23 @@ TEST_F(OldBookTest, APictureNeedsBothFieldsAndIsFoundInThePicturesFolder)
 
 TEST_F(OldBookTest, StatisticsCountEveryBookOfAGroupAndPrintValueAndCount)
 {
-    saveNew({{"fc", "A"}, {"kiadev2", "1650"}, {"kiadas", "Kolozsvár"}, {"nyelv", "latin"}});
-    saveNew({{"fc", "B"}, {"kiadev2", "1650"}, {"kiadas", "Debrecen"}, {"nyelv", "magyar"}});
-    saveNew({{"fc", "C"}, {"kiadev2", "1580"}, {"kiadas", "Kolozsvár"}, {"nyelv", "latin"}});
-    saveNew({{"fc", "D"}, {"kiadas", "Kolozsvár"}});
+    saveNew({ { "fc", "A" }, { "kiadev2", "1650" }, { "kiadas", "Kolozsvár" }, { "nyelv", "latin" } });
+    saveNew({ { "fc", "B" }, { "kiadev2", "1650" }, { "kiadas", "Debrecen" }, { "nyelv", "magyar" } });
+    saveNew({ { "fc", "C" }, { "kiadev2", "1580" }, { "kiadas", "Kolozsvár" }, { "nyelv", "latin" } });
+    saveNew({ { "fc", "D" }, { "kiadas", "Kolozsvár" } });
 
     using Group = QPair<QString, int>;
     const auto years = Statistics::list(db, Statistics::By::Year);
     // Books without a value come first, as the engine orders nulls.
-    EXPECT_EQ(years, (QList<Group>{{"", 1}, {"1580", 1}, {"1650", 2}}));
-    EXPECT_EQ(Statistics::list(db, Statistics::By::Place), (QList<Group>{{"Debrecen", 1}, {"Kolozsvár", 3}}));
-    EXPECT_EQ(Statistics::list(db, Statistics::By::Language), (QList<Group>{{"", 1}, {"latin", 2}, {"magyar", 1}}));
+    EXPECT_EQ(years, (QList<Group> { { "", 1 }, { "1580", 1 }, { "1650", 2 } }));
+    EXPECT_EQ(Statistics::list(db, Statistics::By::Place), (QList<Group> { { "Debrecen", 1 }, { "Kolozsvár", 3 } }));
+    EXPECT_EQ(
+        Statistics::list(db, Statistics::By::Language), (QList<Group> { { "", 1 }, { "latin", 2 }, { "magyar", 1 } }));
 
     EXPECT_EQ(Statistics::printLines(Statistics::By::Year, years),
-              (QStringList{"Kiadási év   db", "   1", "1580   1", "1650   2"}));
+        (QStringList { "Kiadási év   db", "   1", "1580   1", "1650   2" }));
     const QString longPlace(120, QLatin1Char('x'));
-    EXPECT_EQ(Statistics::printLines(Statistics::By::Place, {{longPlace, 7}}).at(1).size(), 100);
+    EXPECT_EQ(Statistics::printLines(Statistics::By::Place, { { longPlace, 7 } }).at(1).size(), 100);
 }
 
 } // namespace
