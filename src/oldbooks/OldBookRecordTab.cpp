@@ -72,12 +72,19 @@ OldBookRecordTab::OldBookRecordTab(OldBookShared& shared, QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(exit);
 
-    auto* grid = new QGridLayout;
-    buildFields(grid);
+    // Two columns of fields, each its own grid, so a tall memo on one side does not stretch the
+    // rows of the other.
+    auto* leftGrid = new QGridLayout;
+    auto* rightGrid = new QGridLayout;
+    buildFields(leftGrid, rightGrid);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(leftGrid, 1);
+    columns->addSpacing(12);
+    columns->addLayout(rightGrid, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addLayout(grid);
+    layout->addLayout(columns);
     layout->addLayout(buttons);
     layout->addStretch();
 
@@ -92,9 +99,10 @@ OldBookRecordTab::OldBookRecordTab(OldBookShared& shared, QWidget* parent)
     duplicate_->setEnabled(false);
 }
 
-void OldBookRecordTab::buildFields(QGridLayout* grid)
+void OldBookRecordTab::buildFields(QGridLayout* leftGrid, QGridLayout* rightGrid)
 {
     int row = 0;
+    QGridLayout* grid = leftGrid;
     auto left = [&](const Field& f) { form_.addToGrid(grid, row++, 0, f); };
     left(Field::text("nyilvszam", "Nyilv. szám:").max(30));
     left(Field::text("jelzet", "Jelzet:").max(60));
@@ -130,8 +138,12 @@ void OldBookRecordTab::buildFields(QGridLayout* grid)
     left(Field::text("sorszam", "Sorozat szám:").max(60));
     left(Field::combo("nyelv", "Nyelv:").max(40));
 
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(row, 1);
+
     row = 0;
-    auto right = [&](const Field& f) { form_.addToGrid(grid, row++, 2, f); };
+    grid = rightGrid;
+    auto right = [&](const Field& f) { form_.addToGrid(grid, row++, 0, f); };
     right(Field::memo("tartalom", "Tartalom:").max(1500).hint(kSemicolonHint));
     right(Field::text("posesor", "Possessor:").max(500).hint(kSemicolonHint));
     right(Field::text("exlibris", "Ex libris:").max(300).hint(kSemicolonHint));
@@ -158,11 +170,11 @@ void OldBookRecordTab::buildFields(QGridLayout* grid)
         auto* stampRow = new QHBoxLayout;
         stampRow->addWidget(who, 1);
         stampRow->addWidget(when);
-        grid->addWidget(form_.label(QLatin1String(name)), row, 2);
-        grid->addLayout(stampRow, row++, 3);
+        grid->addWidget(form_.label(QLatin1String(name)), row, 0);
+        grid->addLayout(stampRow, row++, 1);
     }
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(row, 1);
     for (QPlainTextEdit* memo : findChildren<QPlainTextEdit*>())
         memo->setFixedHeight(64);
 }
@@ -198,6 +210,15 @@ void OldBookRecordTab::showRecord()
     duplicate_->setEnabled(shared_.recordId() > 0);
 }
 
+void OldBookRecordTab::readyForNewIfEmpty()
+{
+    // Nothing loaded or nothing found: the form stands ready for a new book, so what is typed
+    // into it is saved as one.
+    db::RowSet& records = shared_.records;
+    if (records.isOpen() && !records.isEditing() && records.currentIndex() < 0)
+        records.append();
+}
+
 void OldBookRecordTab::search()
 {
     try {
@@ -209,8 +230,10 @@ void OldBookRecordTab::search()
     searchText_->clear();
     showCount();
     save_->setEnabled(shared_.records.currentIndex() >= 0);
-    if (shared_.records.isEmpty())
+    if (shared_.records.isEmpty()) {
+        readyForNewIfEmpty();
         searchText_->setFocus();
+    }
 }
 
 void OldBookRecordTab::step(bool forward)

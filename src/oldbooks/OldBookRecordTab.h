@@ -35,6 +35,8 @@ public:
     void duplicate();
     // Fills the language list from table nyelv.
     void fillLanguages();
+    // With no record shown, starts a new one (what is typed is saved as a new book).
+    void readyForNewIfEmpty();
     // The tab shown again after "Példányadatok".
     void reenter();
 
@@ -43,7 +45,7 @@ signals:
     void scrollTop();
 
 private:
-    void buildFields(QGridLayout* grid);
+    void buildFields(QGridLayout* leftGrid, QGridLayout* rightGrid);
     void showRecord();
     void showCount();
 

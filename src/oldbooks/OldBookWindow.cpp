@@ -65,6 +65,7 @@ OldBookWindow::OldBookWindow(platform::AppContext& context, QWidget* parent)
 
     try {
         OldBookSearch::openNothing(shared_->records);
+        recordTab_->readyForNewIfEmpty();
     } catch (const db::DbError& e) {
         context.dialogs.showDbError(e);
     }

@@ -235,6 +235,20 @@ TEST_F(OldBookWindowTest, SearchStepsThroughTheHitsAndMasolasAfterASearchSavesAS
     EXPECT_EQ(in<QLineEdit>(window, "recordKey")->text(), "3");
 }
 
+TEST_F(OldBookWindowTest, WhatIsTypedWithNoRecordShownIsSavedAsANewBook)
+{
+    // Straight after opening, and after a search that found nothing.
+    type(recordTab(), "fc", "Első");
+    click(recordTab(), "btnSave");
+    type(recordTab(), "searchText", "nincs ilyen");
+    click(recordTab(), "btnSearch");
+    EXPECT_EQ(in<QLabel>(recordTab(), "recordCount")->text(), "0 db");
+    type(recordTab(), "fc", "Második");
+    click(recordTab(), "btnSave");
+    ASSERT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(db.scalar("select list(fc, '|') from (select fc from rkonyv order by id)").toString(), "Első|Második");
+}
+
 TEST_F(OldBookWindowTest, APictureIsSavedOnlyWithBothFields)
 {
     db.exec("insert into rkonyv (id, fc) values (1, 'Krónika')");
