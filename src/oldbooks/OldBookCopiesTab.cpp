@@ -228,6 +228,11 @@ void OldBookCopiesTab::activate()
     form_.focus(QStringLiteral("lbetu"));
 }
 
+bool OldBookCopiesTab::hasUnsavedChanges() const
+{
+    return form_.isModified() || titles_.isModified() || pictures_->form().isModified();
+}
+
 void OldBookCopiesTab::close()
 {
     copies_.setSelect(QStringLiteral("select * from rkvpld where 1 = 0"));

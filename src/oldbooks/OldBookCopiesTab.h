@@ -37,6 +37,8 @@ public:
 
     // The tab becomes active: the record's titles, copies and pictures are loaded.
     void activate();
+    // Typed into the copy, picture or title rows and not saved.
+    bool hasUnsavedChanges() const;
     // Back on "Bibliográfia": the three close.
     void close();
 

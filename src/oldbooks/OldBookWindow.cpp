@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -80,6 +81,13 @@ void OldBookWindow::showKey()
     key_->setText(id > 0 ? QString::number(id) : QString());
 }
 
+void OldBookWindow::returnToRecord()
+{
+    // Unsaved work on "Példányadatok" keeps the tab where it is.
+    if (tabs_->currentWidget() == copiesTab_ && !copiesTab_->hasUnsavedChanges())
+        tabs_->setCurrentWidget(recordTab_);
+}
+
 void OldBookWindow::tabChanged(int index)
 {
     if (tabs_->widget(index) == copiesTab_) {
@@ -95,8 +103,17 @@ OldBookWindow* openOldBookWindow(platform::AppContext& context)
 {
     auto* window = new OldBookWindow(context);
     context.host().showChild(window);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
         frame->showMaximized();
+        // Another working window taking over brings this one back to "Bibliográfia", so the
+        // record is shown afresh when the librarian returns (message boxes do not count).
+        if (QMdiArea* area = frame->mdiArea()) {
+            QObject::connect(area, &QMdiArea::subWindowActivated, window, [window, frame](QMdiSubWindow* active) {
+                if (active && active != frame)
+                    window->returnToRecord();
+            });
+        }
+    }
     return window;
 }
 

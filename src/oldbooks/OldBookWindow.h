@@ -31,6 +31,9 @@ public:
     db::RowSet& records() { return shared_->records; }
     // The key of the record shown (0 for none or a new, unsaved one).
     int currentRecordId() const { return shared_->recordId(); }
+    // Back to "Bibliográfia" (another working window was activated), unless the copies tab holds
+    // unsaved changes.
+    void returnToRecord();
 
 private:
     void tabChanged(int index);

@@ -249,6 +249,42 @@ TEST_F(OldBookWindowTest, WhatIsTypedWithNoRecordShownIsSavedAsANewBook)
     EXPECT_EQ(db.scalar("select list(fc, '|') from (select fc from rkonyv order by id)").toString(), "Első|Második");
 }
 
+TEST_F(OldBookWindowTest, AnotherWindowTakingOverBringsBackTheRecordTabUnlessACopyIsBeingTyped)
+{
+    db.exec("insert into rkonyv (id, fc) values (1, 'Krónika')");
+    db.exec("insert into rkvpld (sorszam, id, lszam) values (1, 1, 12)");
+    auto* criterion = in<QComboBox>(recordTab(), "searchCriterion");
+    criterion->setCurrentIndex(criterion->findText("Sorszám"));
+    type(recordTab(), "searchText", "1");
+    click(recordTab(), "btnSearch");
+    showTab(1);
+    QMdiSubWindow* frame = main->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(frame);
+
+    QPointer<OldBookWindow> first = window;
+    window = openFromMenu();
+    ASSERT_TRUE(window && window != first);
+    EXPECT_EQ(first->tabs()->currentIndex(), 0);
+
+    main->mdiArea()->setActiveSubWindow(frame);
+    first->tabs()->setCurrentIndex(1);
+    QWidget* firstCopies = first->copiesTab();
+    firstCopies->findChild<QWidget*>("megj")->setFocus();
+    QTest::keyClicks(firstCopies->findChild<QWidget*>("megj"), "foltos");
+    main->mdiArea()->activateNextSubWindow();
+    EXPECT_EQ(first->tabs()->currentIndex(), 1);
+
+    // A stored copy is deleted only after the shared confirmation.
+    main->mdiArea()->setActiveSubWindow(frame);
+    dialogs.answerDelete(false);
+    in(firstCopies, "btnDeleteCopy")->click();
+    EXPECT_EQ(db.scalar("select count(*) from rkvpld").toInt(), 1);
+    dialogs.answerDelete(true);
+    in(firstCopies, "btnDeleteCopy")->click();
+    EXPECT_EQ(db.scalar("select count(*) from rkvpld").toInt(), 0);
+    EXPECT_EQ(in<QLabel>(firstCopies, "copyCount")->text(), "0 db");
+}
+
 TEST_F(OldBookWindowTest, APictureIsSavedOnlyWithBothFields)
 {
     db.exec("insert into rkonyv (id, fc) values (1, 'Krónika')");
