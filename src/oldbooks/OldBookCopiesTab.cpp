@@ -262,6 +262,8 @@ bool OldBookCopiesTab::saveCopy()
     const int recordId = shared_.recordId();
     if (recordId <= 0 || (!copies_.isEditing() && copies_.currentIndex() < 0))
         return false;
+    if (copies_.state() == db::RowSet::State::Insert && !form_.isModified())
+        return false; // nothing typed into the new copy: no empty copy is written
     QString error;
     try {
         if (!form_.writeBack(&error)) {
@@ -303,18 +305,19 @@ void OldBookCopiesTab::enterIntoInventory()
 {
     if (shared_.recordId() <= 0)
         return;
+    // Without a number nothing is saved or entered.
+    const QVariant number = form_.value(QStringLiteral("lszam"));
+    if (number.isNull() || number.toLongLong() <= 0) {
+        shared_.ctx.dialogs.warning(OldBookCopies::numberRequiredMessage());
+        form_.focus(QStringLiteral("lszam"));
+        return;
+    }
     // The line is made from the copy as stored: unsaved changes are saved first.
-    if ((copies_.state() == db::RowSet::State::Insert || form_.isModified())
-        && !form_.value(QStringLiteral("lszam")).isNull()) {
-        if (!saveCopy())
-            return;
-    }
-    QVariantMap copy;
-    if (copies_.state() == db::RowSet::State::Insert || copies_.currentIndex() < 0) {
-        copy.insert(QStringLiteral("lszam"), form_.value(QStringLiteral("lszam")));
-    } else {
-        copy = copies_.rowAt(copies_.currentIndex());
-    }
+    if ((copies_.state() == db::RowSet::State::Insert || form_.isModified()) && !saveCopy())
+        return;
+    if (copies_.currentIndex() < 0)
+        return;
+    const QVariantMap copy = copies_.rowAt(copies_.currentIndex());
     try {
         const InventoryEntry entry = OldBookCopies(shared_.session()).enterIntoInventory(copy, shared_.storedRecord());
         if (entry.refused) {

@@ -158,9 +158,8 @@ TEST_F(OldBookWindowTest, CataloguesAnOldBookWithTwoCopiesIntoTheInventoryBookAn
     type(copiesTab(), "lbetu", "R");
     type(copiesTab(), "lszam", "12");
     type(copiesTab(), "kotszam", "2");
-    click(copiesTab(), "btnSaveCopy");
+    click(copiesTab(), "btnInventory"); // the typed copy is saved first
     EXPECT_EQ(copyCount(), "2 db");
-    click(copiesTab(), "btnInventory");
     ASSERT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(db.scalar("select count(*) from rkvpld where id = 1").toInt(), 2);
     const auto lines = db.rows("select * from lkonyv");
