@@ -112,6 +112,7 @@ OldBookCopiesTab::OldBookCopiesTab(OldBookShared& shared, QWidget* parent)
     grid->setColumnStretch(3, 1);
 
     navigator_ = new platform::RecordNavigator(copies_, QStringLiteral("copy"), this);
+    navigator_->canLeave = [this] { return mayLeaveCopy(); };
     count_ = new QLabel(countText(0), this);
     count_->setObjectName(QStringLiteral("copyCount"));
     auto* add = makeButton(QStringLiteral("Új"), QStringLiteral("btnNewCopy"), this);
@@ -247,9 +248,21 @@ void OldBookCopiesTab::close()
     count_->setText(countText(0));
 }
 
+bool OldBookCopiesTab::mayLeaveCopy()
+{
+    return keepTypedChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return saveCopy(); });
+}
+
+bool OldBookCopiesTab::mayClose()
+{
+    if (titles_.isEditing() && titles_.isModified() && !titleGrid_->save())
+        return false;
+    return mayLeaveCopy() && pictures_->mayLeavePicture();
+}
+
 void OldBookCopiesTab::newCopy()
 {
-    if (shared_.recordId() <= 0)
+    if (shared_.recordId() <= 0 || !mayLeaveCopy())
         return;
     copies_.append();
     save_->setEnabled(true);

@@ -37,6 +37,10 @@ public:
 
     // The tab becomes active: the record's titles, copies and pictures are loaded.
     void activate();
+    // Asks about the copy's typed changes before they would be dropped; false to stay.
+    bool mayLeaveCopy();
+    // Before the tab closes: the typed copy and picture asked about, a typed title row saved.
+    bool mayClose();
     // Typed into the copy, picture or title rows and not saved.
     bool hasUnsavedChanges() const;
     // Back on "Bibliográfia": the three close.

@@ -37,6 +37,7 @@ OldBookPicturesPanel::OldBookPicturesPanel(OldBookShared& shared, QWidget* paren
     form_.label(QStringLiteral("kepfile"))->setToolTip(QStringLiteral("Pl. R12.jpg"));
 
     navigator_ = new platform::RecordNavigator(pictures_, QStringLiteral("picture"), this);
+    navigator_->canLeave = [this] { return mayLeavePicture(); };
     add_ = makeButton(QStringLiteral("Új"), QStringLiteral("btnNewPicture"), this);
     save_ = makeButton(QStringLiteral("Mentés"), QStringLiteral("btnSavePicture"), this);
     delete_ = makeButton(QStringLiteral(" Törlés"), QStringLiteral("btnDeletePicture"), this);
@@ -92,9 +93,14 @@ void OldBookPicturesPanel::open(int id)
     save_->setEnabled(false);
 }
 
+bool OldBookPicturesPanel::mayLeavePicture()
+{
+    return keepTypedChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return save(); });
+}
+
 void OldBookPicturesPanel::newPicture()
 {
-    if (recordId_ <= 0)
+    if (recordId_ <= 0 || !mayLeavePicture())
         return;
     pictures_.append();
     save_->setEnabled(true);

@@ -30,6 +30,8 @@ public:
     void open(int id);
     void close() { open(0); }
 
+    // Asks about the picture's typed changes before they would be dropped; false to stay.
+    bool mayLeavePicture();
     void newPicture();
     // Saves the picture shown; false (with a message) when a field is empty.
     bool save();

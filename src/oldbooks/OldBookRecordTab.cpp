@@ -219,8 +219,15 @@ void OldBookRecordTab::readyForNewIfEmpty()
         records.append();
 }
 
+bool OldBookRecordTab::mayLeaveRecord()
+{
+    return keepTypedChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return save(); });
+}
+
 void OldBookRecordTab::search()
 {
+    if (!mayLeaveRecord())
+        return;
     try {
         OldBookSearch::run(OldBookSearch::fromCaption(criterion_->currentText()), searchText_->text(), shared_.records);
     } catch (const db::DbError& e) {
@@ -238,6 +245,10 @@ void OldBookRecordTab::search()
 
 void OldBookRecordTab::step(bool forward)
 {
+    const int at = shared_.records.currentIndex();
+    const bool canMove = forward ? at + 1 < shared_.records.count() : at > 0;
+    if (!canMove || !mayLeaveRecord())
+        return;
     if (forward ? shared_.records.next() : shared_.records.previous()) {
         searchText_->clear();
         showCount();
@@ -247,6 +258,8 @@ void OldBookRecordTab::step(bool forward)
 
 void OldBookRecordTab::newRecord()
 {
+    if (!mayLeaveRecord())
+        return;
     searchText_->clear();
     shared_.records.append();
     save_->setEnabled(true);
@@ -283,6 +296,9 @@ bool OldBookRecordTab::save()
 void OldBookRecordTab::duplicate()
 {
     if (shared_.recordId() <= 0)
+        return;
+    // The copy takes what the screen shows; the original keeps its own changes only if saved.
+    if (!mayLeaveRecord())
         return;
     QVariantMap shown;
     for (const QString& column : form_.columns())

@@ -35,6 +35,8 @@ public:
     void duplicate();
     // Fills the language list from table nyelv.
     void fillLanguages();
+    // Asks about typed changes of the record before they would be dropped; false to stay.
+    bool mayLeaveRecord();
     // With no record shown, starts a new one (what is typed is saved as a new book).
     void readyForNewIfEmpty();
     // The tab shown again after "Példányadatok".

@@ -3,6 +3,7 @@
 #include "oldbooks/OldBookCopiesTab.h"
 #include "oldbooks/OldBookRecordTab.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,8 +89,31 @@ void OldBookWindow::returnToRecord()
         tabs_->setCurrentWidget(recordTab_);
 }
 
+void OldBookWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing ("Kilépés", the close box) asks about the typed changes of the tab shown.
+    const bool mayClose = tabs_->currentWidget() == copiesTab_ ? copiesTab_->mayClose() : recordTab_->mayLeaveRecord();
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
 void OldBookWindow::tabChanged(int index)
 {
+    if (switchingBack_)
+        return;
+    const int previous = shownTab_;
+    shownTab_ = index;
+    // Typed changes on the tab left are saved or dropped as the librarian says, or the tab stays.
+    const bool mayLeave = tabs_->widget(previous) == copiesTab_ ? copiesTab_->mayClose() : recordTab_->mayLeaveRecord();
+    if (!mayLeave) {
+        switchingBack_ = true;
+        tabs_->setCurrentIndex(previous);
+        shownTab_ = previous;
+        switchingBack_ = false;
+        return;
+    }
     if (tabs_->widget(index) == copiesTab_) {
         copiesTab_->activate();
     } else {

@@ -35,6 +35,9 @@ public:
     // unsaved changes.
     void returnToRecord();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void tabChanged(int index);
     void showKey();
@@ -45,6 +48,8 @@ private:
     QLineEdit* key_;
     OldBookRecordTab* recordTab_;
     OldBookCopiesTab* copiesTab_;
+    int shownTab_ = 0;
+    bool switchingBack_ = false;
 };
 
 // Opens a new window as a maximised child window of the main window.

@@ -284,6 +284,41 @@ TEST_F(OldBookWindowTest, AnotherWindowTakingOverBringsBackTheRecordTabUnlessACo
     EXPECT_EQ(in<QLabel>(firstCopies, "copyCount")->text(), "0 db");
 }
 
+TEST_F(OldBookWindowTest, TypedChangesAreAskedAboutBeforeTheyWouldBeDropped)
+{
+    db.exec("insert into rkonyv (id, fc) values (1, 'Krónika')");
+    db.exec("insert into rkonyv (id, fc) values (2, 'Krónika II')");
+    auto* criterion = in<QComboBox>(recordTab(), "searchCriterion");
+    criterion->setCurrentIndex(criterion->findText("Főcím"));
+    type(recordTab(), "searchText", "krón");
+    click(recordTab(), "btnSearch");
+    ASSERT_EQ(in<QLabel>(recordTab(), "recordCount")->text(), "2 db");
+
+    type(recordTab(), "megj", "javítandó");
+    dialogs.answer(QMessageBox::Cancel); // stays on the record with what was typed
+    click(recordTab(), "btnNext");
+    EXPECT_EQ(in<QLineEdit>(window, "recordKey")->text(), "1");
+    EXPECT_EQ(in<QPlainTextEdit>(recordTab(), "megj")->toPlainText(), "javítandó");
+    dialogs.answer(QMessageBox::Yes); // saved, then moved on
+    click(recordTab(), "btnNext");
+    EXPECT_EQ(in<QLineEdit>(window, "recordKey")->text(), "2");
+    EXPECT_EQ(db.scalar("select megj from rkonyv where id = 1").toString(), "javítandó");
+
+    // A copy typed on "Példányadatok": "Kilépés" asks, "Mégse" keeps the window open.
+    showTab(1);
+    type(copiesTab(), "lszam", "44");
+    dialogs.answer(QMessageBox::Cancel);
+    click(copiesTab(), "btnExitCopies");
+    EXPECT_FALSE(window.isNull());
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    // "Nem" drops it and the window closes.
+    dialogs.answer(QMessageBox::No);
+    click(copiesTab(), "btnExitCopies");
+    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(db.scalar("select count(*) from rkvpld").toInt(), 0);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
 TEST_F(OldBookWindowTest, APictureIsSavedOnlyWithBothFields)
 {
     db.exec("insert into rkonyv (id, fc) values (1, 'Krónika')");
