@@ -159,17 +159,11 @@ void OldBookRecords::save(db::RowSet& records) const
             records.setValue(QStringLiteral("mdatum"), s_.today);
         }
     }
-    // The record and its index rows are written together or not at all: the index rows first,
-    // the record last, so a failing write leaves the row set in editing with what was typed.
-    db::Transaction transaction(s_.db);
+    // The record and its index rows are written together or not at all: a failing write leaves
+    // the row set in editing with what was typed.
     if (records.state() == db::RowSet::State::Insert)
         records.setValue(QStringLiteral("id"), db::nextKey(s_.db, QStringLiteral("rkonyv"), QStringLiteral("id")));
-    QVariantMap row;
-    for (const QString& column : recordColumns())
-        row.insert(column, records.value(column));
-    writeTitleIndex(row.value(QStringLiteral("id")).toInt(), row);
-    records.apply();
-    transaction.commit();
+    records.apply([this](const QVariantMap& row) { writeTitleIndex(row.value(QStringLiteral("id")).toInt(), row); });
 }
 
 QStringList OldBookRecords::copiedColumns()
