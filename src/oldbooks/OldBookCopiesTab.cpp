@@ -8,6 +8,7 @@
 #include "platform/CloseWindow.h"
 #include "platform/RecordNavigator.h"
 #include "platform/RowSetGrid.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -250,7 +251,7 @@ void OldBookCopiesTab::close()
 
 bool OldBookCopiesTab::mayLeaveCopy()
 {
-    return keepTypedChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return saveCopy(); });
+    return platform::keepChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return saveCopy(); });
 }
 
 bool OldBookCopiesTab::mayClose()

@@ -3,6 +3,7 @@
 #include "oldbooks/OldBookCopies.h"
 #include "platform/Buttons.h"
 #include "platform/RecordNavigator.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -95,7 +96,7 @@ void OldBookPicturesPanel::open(int id)
 
 bool OldBookPicturesPanel::mayLeavePicture()
 {
-    return keepTypedChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return save(); });
+    return platform::keepChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return save(); });
 }
 
 void OldBookPicturesPanel::newPicture()

@@ -2,6 +2,7 @@
 
 #include "platform/Buttons.h"
 #include "platform/CloseWindow.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -221,7 +222,7 @@ void OldBookRecordTab::readyForNewIfEmpty()
 
 bool OldBookRecordTab::mayLeaveRecord()
 {
-    return keepTypedChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return save(); });
+    return platform::keepChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return save(); });
 }
 
 void OldBookRecordTab::search()

@@ -88,21 +88,24 @@ void OldBookSearch::openNothing(db::RowSet& records)
 
 int OldBookSearch::run(Criterion criterion, const QString& text, db::RowSet& records)
 {
-    // The author and title are compared in lower case with a pattern built here; rkonyv has no
-    // index on them, so the comparison never goes through an index in the Hungarian collation
-    // (which would miss names such as "Kovács" for "kovác").
+    // The author and the title are matched on their search form (db::matchText), so a typed
+    // text ending inside a Hungarian double letter ("kovác", "sz") finds what it should.
     switch (criterion) {
     case Criterion::RegistrationNumber:
         records.setSelect(QStringLiteral("select * from rkonyv where nyilvszam = ? order by id"), { text });
         break;
-    case Criterion::Author:
-        records.setSelect(QStringLiteral("select * from rkonyv where lower(szerzo) like ? order by szerzo, fc, id"),
-            { db::likePrefix(text, kPatternLength - 1) });
+    case Criterion::Author: {
+        const db::TextMatch m = db::matchText(QStringLiteral("szerzo"), text, db::Match::Prefix, kPatternLength - 1);
+        records.setSelect(
+            QStringLiteral("select * from rkonyv where %1 order by szerzo, fc, id").arg(m.sql), { m.value });
         break;
-    case Criterion::Title:
-        records.setSelect(QStringLiteral("select * from rkonyv where lower(fc) like ? order by fc, szerzo, id"),
-            { db::likePrefix(text, kPatternLength - 1) });
+    }
+    case Criterion::Title: {
+        const db::TextMatch m = db::matchText(QStringLiteral("fc"), text, db::Match::Prefix, kPatternLength - 1);
+        records.setSelect(
+            QStringLiteral("select * from rkonyv where %1 order by fc, szerzo, id").arg(m.sql), { m.value });
         break;
+    }
     case Criterion::Key: {
         bool ok = false;
         const qlonglong key = text.trimmed().toLongLong(&ok);

@@ -48,9 +48,9 @@ public:
     static constexpr int kPatternLength = 31;
 
     // Opens `records` on the records found and returns their number. The registration number
-    // is matched exactly as typed; the author and the title from their beginning, in lower case
-    // (at most 30 typed characters; "%" and "_" work as wildcards); the key as a whole number
-    // (any other text finds nothing).
+    // is matched exactly as typed; the author and the title from their beginning, letter case
+    // aside (db::matchText; at most 30 typed characters; "%" and "_" work as wildcards); the key
+    // as a whole number (any other text finds nothing).
     static int run(Criterion criterion, const QString& text, db::RowSet& records);
     // Opens `records` on no record (the window before any search).
     static void openNothing(db::RowSet& records);

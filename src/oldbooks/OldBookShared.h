@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 // What the two tabs of the old-book window share: the program, who works and when, and the
 // records of the last search with the record shown.
 namespace zentar::oldbooks {
@@ -41,19 +39,6 @@ struct OldBookShared {
     // would be the main window).
     QWidget* window = nullptr;
 };
-
-// Before an operation that would throw typed changes away: true when there are none, when the
-// librarian saves them (and the save succeeds) or chooses to drop them; false to stay.
-inline bool keepTypedChanges(platform::Dialogs& dialogs, bool modified, const std::function<bool()>& save)
-{
-    if (!modified)
-        return true;
-    const auto answer = dialogs.question(QStringLiteral("Az adatok megváltoztak. Menti a módosításokat?"), {},
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-    if (answer == QMessageBox::Yes)
-        return save ? save() : true;
-    return answer == QMessageBox::No;
-}
 
 inline QString countText(int n)
 {

@@ -51,6 +51,9 @@ create table rkonyv (
 create descending index rkonyv_id_desc on rkonyv (id);
 create index rkonyv_nyilvszam on rkonyv (nyilvszam);
 create index rkonyv_rdatum on rkonyv (rdatum);
+-- The search forms the author and title searches walk (see db::matchText).
+create index rkonyv_szerzo_kereso on rkonyv computed by (lower(szerzo) collate UTF8);
+create index rkonyv_fc_kereso on rkonyv computed by (lower(fc) collate UTF8);
 
 -- The titles an old book can be found by, rebuilt from the record's title fields on every save.
 create table rcim (

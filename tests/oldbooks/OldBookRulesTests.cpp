@@ -3,6 +3,7 @@
 #include "db/RowSet.h"
 #include "oldbooks/OldBookCopies.h"
 #include "oldbooks/OldBookRecords.h"
+#include "support/HungarianNames.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -192,6 +193,25 @@ TEST_F(OldBookTest, SearchByEachCriterion)
     }
     EXPECT_EQ(OldBookSearch::fromCaption("Nyilv. szám"), C::RegistrationNumber);
     EXPECT_EQ(OldBookSearch::fromCaption("Főcím"), C::Title);
+}
+
+// The author and title searches find what a plain lower-cased comparison finds, whatever
+// Hungarian letter the typed text ends in.
+TEST_F(OldBookTest, AuthorAndTitleSearchesMatchAsAPlainComparison)
+{
+    const QStringList names = test::hungarianNames();
+    for (int i = 0; i < names.size(); ++i)
+        db.exec("insert into rkonyv (id, szerzo, fc) values (?, ?, ?)", { i + 1, names.at(i), names.at(i) });
+    for (const auto by : { OldBookSearch::Criterion::Author, OldBookSearch::Criterion::Title }) {
+        test::expectPlainPrefixMatches(names, [&](const QString& typed) {
+            auto rows = recordSet();
+            OldBookSearch::run(by, typed, *rows);
+            QStringList out;
+            for (int i = 0; i < rows->count(); ++i)
+                out << rows->valueAt(i, by == OldBookSearch::Criterion::Author ? "szerzo" : "fc").toString();
+            return out;
+        });
+    }
 }
 
 TEST_F(OldBookTest, CopyValuesCarryOnlyTheNamedFilledFields)
