@@ -2,6 +2,7 @@
 
 #include "catalogue/CodeLists.h"
 #include "db/RowSet.h"
+#include "db/Statements.h"
 
 namespace zentar::catalogue::book {
 
@@ -56,19 +57,12 @@ QStringList analyticColumns()
 
 QString insertStatement(const QString& table, const QStringList& columns)
 {
-    QStringList params;
-    for (const QString& c : columns)
-        params << QLatin1Char(':') + c;
-    return QStringLiteral("insert into %1 (%2) values (%3)")
-        .arg(table, columns.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+    return db::insertStatement(table, columns);
 }
 
 QString updateStatement(const QString& table, const QStringList& columns, const QString& key)
 {
-    QStringList sets;
-    for (const QString& c : columns)
-        sets << c + QStringLiteral("=:") + c;
-    return QStringLiteral("update %1 set %2 where %3=:old_%3").arg(table, sets.join(QLatin1Char(',')), key);
+    return db::updateStatement(table, columns, key);
 }
 
 namespace {
