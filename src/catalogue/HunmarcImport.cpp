@@ -307,9 +307,12 @@ void apply(const Record& record, Values& values)
         } else if (number == 650 || number == 653 || number == 655 || number == 656 || number == 657 || number == 658) {
             t.append(QStringLiteral("tszo"), QStringLiteral("#"), joined(field, QStringLiteral(", ")));
         } else if (number == 700 || number == 710 || number == 711) {
+            // HUNMARC: second indicator "0" further author, "1" added entry. MARC 21 records
+            // (blank or "2") carry added entries there too: they go with "1" rather than
+            // being dropped.
             if (field.ind2 == '0')
                 t.append(QStringLiteral("tft"), QStringLiteral("#"), addedName(field, false));
-            else if (field.ind2 == '1')
+            else
                 t.append(QStringLiteral("mt"), QStringLiteral("#"), addedName(field, true));
         } else if (number == 740 || number == 742 || number == 743 || number == 746 || head == u"73" || head == u"76") {
             t.append(QStringLiteral("megj"), QStringLiteral(". - "), joined(field, QStringLiteral(" ")));
