@@ -151,6 +151,13 @@ TEST_F(HunmarcWindowTest, FilesThatGiveNoRecordLeaveTheFieldsUntouched)
     dialogs.answerFile(QString());
     import(window);
     EXPECT_TRUE(dialogs.messages().empty());
+    // A file that cannot be read: the input-output error, nothing else.
+    dialogs.answerFile(workDir.filePath(QStringLiteral("nincs.mrc")));
+    import(window);
+    ASSERT_EQ(dialogs.texts("error").size(), 1);
+    EXPECT_TRUE(dialogs.texts("error").front().startsWith(QStringLiteral("A file nem olvasható:")));
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(form.text("fc"), QStringLiteral("Begépelt cím"));
 }
 
 TEST_F(HunmarcWindowTest, ImportingTwiceIntoTheUnsavedRecordAppendsTheRepeatableFieldsAgain)
