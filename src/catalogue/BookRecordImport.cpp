@@ -5,6 +5,7 @@
 #include "catalogue/HunmarcImport.h"
 #include "catalogue/MarcReader.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -12,7 +13,8 @@ namespace zentar::catalogue::book {
 
 namespace {
 
-// The folder the open-file dialog starts in: the last one used, at first the working folder.
+// The folder the open-file dialog starts in: the last one used while it exists, at first (or
+// when it is gone) the working folder.
 QString& lastImportFolder()
 {
     static QString folder;
@@ -43,8 +45,9 @@ void BookRecordTab::importHunmarc()
 {
     platform::AppContext& ctx = shared_.ctx;
     QString& folder = lastImportFolder();
+    const bool lastStillThere = !folder.isEmpty() && QDir(folder).exists();
     const QString path = ctx.dialogs.openFileName(
-        QStringLiteral("Hunmarc import"), folder.isEmpty() ? ctx.folders.work : folder, hunmarc::fileFilter());
+        QStringLiteral("Hunmarc import"), lastStillThere ? folder : ctx.folders.work, hunmarc::fileFilter());
     if (path.isEmpty())
         return;
     folder = QFileInfo(path).absolutePath();
