@@ -81,8 +81,11 @@ TEST_F(HunmarcWindowTest, ARecordOfAHungarianFileIsTakenSavedAndFoundByAuthor)
     EXPECT_EQ(dialogs.texts("information"), QStringList { catalogue::hunmarc::closingMessage() });
     EXPECT_EQ(count("select count(*) from konyv"), 0) << "the import writes nothing";
 
-    // The third record into a new record, saved with "Mentés".
+    // The third record into a new record, saved with "Mentés"; the imported, unsaved first one
+    // is left with "Nem" to the unsaved-changes question.
+    dialogs.answer(QMessageBox::No);
     window->recordTab()->findChild<QPushButton*>(QStringLiteral("btnNew"))->click();
+    EXPECT_TRUE(dialogs.allAnswersUsed());
     dialogs.clear();
     dialogs.answerFile(dir + QStringLiteral("/marc/uva_hungarian_3recs.mrc"));
     dialogs.answerRow(2);
