@@ -86,12 +86,12 @@ BookRecordTab::BookRecordTab(BookShared& shared, QWidget* parent)
                               QStringLiteral("Hunmarc import MOKKA-ból"));
     auto* print = makeButton(QStringLiteral("Nyomtat"), QStringLiteral("btnPrint"), this);
     auto* exportButton = makeButton(QStringLiteral("Export"), QStringLiteral("btnExport"), this);
-    for (QPushButton* b : {import, exportButton})
-        b->setEnabled(false);
+    exportButton->setEnabled(false);
     connect(save_, &QPushButton::clicked, this, &BookRecordTab::save);
     connect(add, &QPushButton::clicked, this, &BookRecordTab::newRecord);
     connect(copy, &QPushButton::clicked, this, &BookRecordTab::duplicate);
     connect(cutter, &QPushButton::clicked, this, &BookRecordTab::runCutter);
+    connect(import, &QPushButton::clicked, this, &BookRecordTab::importHunmarc);
     connect(print, &QPushButton::clicked, this, &BookRecordTab::printCard);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {save_, add, copy, cutter, import, print, exportButton})

@@ -38,6 +38,8 @@ public:
     bool save();
     void duplicate();
     void runCutter();
+    // "Import": a HUNMARC record from a file laid over the fields (nothing is written).
+    void importHunmarc();
     void printCard();
     void appendReference();
     void pickSubject(const QString& separator);

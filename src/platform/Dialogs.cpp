@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "db/DbError.h"
+#include "platform/RowPicker.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -93,6 +94,16 @@ std::optional<QString> QtDialogs::inputText(const QString& title, const QString&
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<int> QtDialogs::chooseRow(const QString& title, const QString& text, const QStringList& headings,
+                                        const QList<QStringList>& rows, int preselected)
+{
+    RowPicker picker(title.isEmpty() ? applicationTitle() : title, text, headings, rows, preselected,
+                     dialogParent());
+    if (picker.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return picker.chosen();
 }
 
 } // namespace zentar::platform

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -37,6 +39,10 @@ public:
     // A line of text; nothing when cancelled.
     virtual std::optional<QString> inputText(const QString& title, const QString& label,
                                              const QString& initial = {}) = 0;
+    // One row picked from a list (columns under `headings`); `preselected` is taken by Enter.
+    // Nothing when cancelled.
+    virtual std::optional<int> chooseRow(const QString& title, const QString& text, const QStringList& headings,
+                                         const QList<QStringList>& rows, int preselected = 0) = 0;
 
     bool confirm(const QString& text, const QString& title = {})
     {
@@ -62,6 +68,8 @@ public:
     QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> inputText(const QString& title, const QString& label, const QString& initial) override;
+    std::optional<int> chooseRow(const QString& title, const QString& text, const QStringList& headings,
+                                 const QList<QStringList>& rows, int preselected) override;
 
     // The window a message or file dialog belongs to: the window that asks (see Dialogs.cpp).
     QWidget* dialogParent() const;

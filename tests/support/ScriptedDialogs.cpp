@@ -64,14 +64,18 @@ bool ScriptedDialogs::confirmDelete()
     return a && a->button == QMessageBox::Yes;
 }
 
-QString ScriptedDialogs::openFileName(const QString& title, const QString&, const QString&)
+QString ScriptedDialogs::openFileName(const QString& title, const QString& folder, const QString& filter)
 {
+    lastFileFolder = folder;
+    lastFileFilter = filter;
     const auto a = take(Answer::Kind::File, QStringLiteral("open file: ") + title);
     return a ? a->text : QString();
 }
 
-QString ScriptedDialogs::saveFileName(const QString& title, const QString&, const QString&)
+QString ScriptedDialogs::saveFileName(const QString& title, const QString& folder, const QString& filter)
 {
+    lastFileFolder = folder;
+    lastFileFilter = filter;
     const auto a = take(Answer::Kind::File, QStringLiteral("save file: ") + title);
     return a ? a->text : QString();
 }
@@ -82,6 +86,19 @@ std::optional<QString> ScriptedDialogs::inputText(const QString& title, const QS
     if (a && a->hasText)
         return a->text;
     return std::nullopt;
+}
+
+std::optional<int> ScriptedDialogs::chooseRow(const QString& title, const QString& text, const QStringList&,
+                                              const QList<QStringList>& rows, int preselected)
+{
+    messages_.push_back({QStringLiteral("choose"), text, title});
+    lastRows = rows;
+    lastPreselected = preselected;
+    const auto a = take(Answer::Kind::Row, QStringLiteral("choose: ") + title);
+    if (!a || !a->hasText)
+        return std::nullopt;
+    EXPECT_TRUE(a->row >= 0 && a->row < rows.size()) << "no such row: " << a->row;
+    return a->row;
 }
 
 } // namespace zentar::test

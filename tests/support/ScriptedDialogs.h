@@ -26,6 +26,17 @@ public:
     {
         answers_.push_back({Answer::Kind::Text, QMessageBox::NoButton, text.value_or(QString()), text.has_value()});
     }
+    // The row chooseRow() picks; nothing: cancelled.
+    void answerRow(std::optional<int> row)
+    {
+        answers_.push_back({Answer::Kind::Row, QMessageBox::NoButton, {}, row.has_value(), row.value_or(-1)});
+    }
+
+    // What the last file dialog was opened with, and the rows of the last list offered.
+    QString lastFileFolder;
+    QString lastFileFilter;
+    QList<QStringList> lastRows;
+    int lastPreselected = -1;
 
     const std::vector<Message>& messages() const { return messages_; }
     // Texts of the messages of one kind (all kinds when empty).
@@ -41,13 +52,16 @@ public:
     QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> inputText(const QString& title, const QString& label, const QString& initial) override;
+    std::optional<int> chooseRow(const QString& title, const QString& text, const QStringList& headings,
+                                 const QList<QStringList>& rows, int preselected) override;
 
 private:
     struct Answer {
-        enum class Kind { Button, File, Text } kind;
+        enum class Kind { Button, File, Text, Row } kind;
         Button button;
         QString text;
         bool hasText;
+        int row = -1;
     };
     // The next answer if it is of the expected kind; records a failure otherwise.
     std::optional<Answer> take(Answer::Kind kind, const QString& what);
