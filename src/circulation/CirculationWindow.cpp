@@ -1,9 +1,13 @@
 #include "circulation/CirculationWindow.h"
 
+#include "circulation/EventsTab.h"
 #include "circulation/HistoryTab.h"
+#include "circulation/InternetTab.h"
 #include "circulation/LendingTab.h"
+#include "circulation/MaintenanceTab.h"
 #include "circulation/RegistrationTab.h"
 #include "circulation/ReservationsTab.h"
+#include "circulation/VisitorsTab.h"
 #include "db/Connection.h"
 #include "db/DateText.h"
 #include "platform/AppContext.h"
@@ -94,6 +98,10 @@ CirculationWindow::CirculationWindow(platform::AppContext& context, QWidget* par
     setTabPage(Lending, lending_);
     history_ = new HistoryTab(context, tabs_);
     setTabPage(History, history_);
+    setTabPage(Visitors, new VisitorsTab(context, session_, tabs_));
+    setTabPage(Internet, new InternetTab(context, session_, tabs_));
+    setTabPage(Events, new EventsTab(context, session_, tabs_));
+    setTabPage(Maintenance, new MaintenanceTab(context, tabs_));
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == Reservations)
             reservations_->takeLoadedReader();
