@@ -12,11 +12,14 @@
 #include "db/DateText.h"
 #include "platform/AppContext.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace zentar::circulation {
 
@@ -98,9 +101,11 @@ CirculationWindow::CirculationWindow(platform::AppContext& context, QWidget* par
     setTabPage(Lending, lending_);
     history_ = new HistoryTab(context, tabs_);
     setTabPage(History, history_);
-    setTabPage(Visitors, new VisitorsTab(context, session_, tabs_));
+    visitors_ = new VisitorsTab(context, session_, tabs_);
+    setTabPage(Visitors, visitors_);
     setTabPage(Internet, new InternetTab(context, session_, tabs_));
-    setTabPage(Events, new EventsTab(context, session_, tabs_));
+    events_ = new EventsTab(context, session_, tabs_);
+    setTabPage(Events, events_);
     setTabPage(Maintenance, new MaintenanceTab(context, tabs_));
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == Reservations)
@@ -112,6 +117,19 @@ CirculationWindow::CirculationWindow(platform::AppContext& context, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(tabs_, 1);
+}
+
+void CirculationWindow::closeEvent(QCloseEvent* event)
+{
+    for (const auto& [tab, keep] : { std::pair { Visitors, std::function<bool()>([this] { return visitors_->keepChanges(); }) },
+             std::pair { Events, std::function<bool()>([this] { return events_->keepChanges(); }) } }) {
+        if (!keep()) {
+            tabs_->setCurrentIndex(tab);
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
 }
 
 void CirculationWindow::setTabPage(Tab tab, QWidget* page)

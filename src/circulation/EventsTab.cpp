@@ -6,6 +6,7 @@
 #include "platform/AppContext.h"
 #include "platform/Buttons.h"
 #include "platform/DataForm.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -130,10 +131,14 @@ EventsTab::EventsTab(platform::AppContext& context, const CirculationSession& se
 
     list_ = tabs::makeList(QStringLiteral("eventList"), this);
     connect(list_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (!filling_ && row >= 0 && row < rows_.count() && row != rows_.currentIndex()) {
-            rows_.cancel();
-            rows_.setCurrentIndex(row);
+        if (filling_ || row < 0 || row >= rows_.count() || row == rows_.currentIndex())
+            return;
+        if (!keepChanges()) {
+            fillList(); // the selection goes back to the event being edited
+            return;
         }
+        rows_.cancel();
+        rows_.setCurrentIndex(row);
     });
     connect(&rows_, &db::RowSet::reloaded, this, &EventsTab::fillList);
 
@@ -199,6 +204,12 @@ QString EventsTab::chosenType() const
 
 void EventsTab::list()
 {
+    if (keepChanges())
+        reload();
+}
+
+void EventsTab::reload()
+{
     const auto [from, to] = visits::monthSpan(year_->value(), month_->currentIndex() + 1);
     tabs::attempt(context_, [&] {
         rows_.cancel();
@@ -211,8 +222,10 @@ void EventsTab::list()
 
 void EventsTab::newEvent()
 {
+    if (!keepChanges())
+        return;
     if (!rows_.isOpen())
-        list();
+        reload();
     rows_.cancel();
     rows_.append();
     form_->setValue(QStringLiteral("datum"), context_.today());
@@ -223,23 +236,30 @@ void EventsTab::newEvent()
     form_->focus(QStringLiteral("datum"));
 }
 
-void EventsTab::save()
+bool EventsTab::keepChanges()
+{
+    return platform::keepChanges(context_.dialogs, form_->isModified(), [this] { return save(); });
+}
+
+bool EventsTab::save()
 {
     if (!rows_.isEditing() && rows_.count() == 0) {
-        if (form_->isModified())
+        if (form_->isModified()) {
             context_.dialogs.warning(QStringLiteral("Új rendezvényt az „Új” gombbal kezdjen!"));
-        return;
+            return false;
+        }
+        return true;
     }
     QString error;
     if (!form_->writeBack(&error)) {
         context_.dialogs.warning(error);
-        return;
+        return false;
     }
     const QString type = chosenType();
     if (type != rows_.value(QStringLiteral("tipus")).toString().trimmed())
         rows_.setValue(QStringLiteral("tipus"), type.isEmpty() ? QVariant() : QVariant(type));
     if (!rows_.isEditing())
-        return;
+        return true;
     for (const auto& [column, caption] :
         { std::pair { QStringLiteral("gyerek"), QStringLiteral("Résztvevők száma (gyerek)") },
             std::pair { QStringLiteral("felnott"), QStringLiteral("Résztvevők száma (felnőtt)") } }) {
@@ -247,7 +267,7 @@ void EventsTab::save()
         if (!problem.isEmpty()) {
             context_.dialogs.warning(problem);
             form_->focus(column);
-            return;
+            return false;
         }
     }
     const QDate date = rows_.value(QStringLiteral("datum")).toDate();
@@ -257,19 +277,20 @@ void EventsTab::save()
                     QStringLiteral("id"), db::nextKey(context_.db, QStringLiteral("rendezveny"), QStringLiteral("id")));
             rows_.apply();
         }))
-        return;
+        return false;
     // The list follows the saved event's month, the event current in it.
     const QVariant id = rows_.value(QStringLiteral("id"));
     if (date.isValid()) {
         year_->setValue(date.year());
         month_->setCurrentIndex(date.month() - 1);
     }
-    list();
+    reload();
     for (int i = 0; i < rows_.count(); ++i) {
         if (rows_.valueAt(i, QStringLiteral("id")) == id)
             rows_.setCurrentIndex(i);
     }
     fillList();
+    return true;
 }
 
 void EventsTab::remove()

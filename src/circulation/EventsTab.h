@@ -24,7 +24,10 @@ public:
     EventsTab(platform::AppContext& context, const CirculationSession& session, QWidget* parent = nullptr);
 
     void newEvent();
-    void save();
+    // False when nothing was saved (refused, or a failure shown).
+    bool save();
+    // Asks about typed, unsaved changes (save / discard / cancel); false: stay with them.
+    bool keepChanges();
     void remove();
     void list();
 
@@ -35,6 +38,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Reads the chosen month's events again (typed changes are dropped).
+    void reload();
     void fillList();
     void showType();
     QString chosenType() const;

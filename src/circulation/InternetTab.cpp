@@ -75,6 +75,7 @@ InternetTab::InternetTab(platform::AppContext& context, const CirculationSession
     calendar_ = new QCalendarWidget(this);
     calendar_->setObjectName(QStringLiteral("inetCalendar"));
     calendar_->setSelectedDate(context.today());
+    calendar_->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
     calendar_->setFirstDayOfWeek(Qt::Monday);
     calendar_->setFocusPolicy(Qt::NoFocus);
     connect(calendar_, &QCalendarWidget::clicked, this, [this] {

@@ -6,6 +6,7 @@
 #include "platform/AppContext.h"
 #include "platform/Buttons.h"
 #include "platform/DataForm.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -200,6 +201,8 @@ void VisitorsTab::loadVisit(const QVariant& id)
 
 void VisitorsTab::newVisit()
 {
+    if (!keepChanges())
+        return;
     rows_.cancel();
     rows_.append();
     if (!session_.department.isEmpty())
@@ -209,27 +212,34 @@ void VisitorsTab::newVisit()
     form_->focus(QStringLiteral("latogato"));
 }
 
-void VisitorsTab::save()
+bool VisitorsTab::keepChanges()
+{
+    return platform::keepChanges(context_.dialogs, form_->isModified(), [this] { return save(); });
+}
+
+bool VisitorsTab::save()
 {
     if (!rows_.isEditing() && rows_.count() == 0) {
-        if (form_->isModified())
+        if (form_->isModified()) {
             context_.dialogs.warning(QStringLiteral("Új látogatást az „Új” gombbal kezdjen!"));
-        return;
+            return false;
+        }
+        return true;
     }
     QString error;
     if (!form_->writeBack(&error)) {
         context_.dialogs.warning(error);
-        return;
+        return false;
     }
     if (!rows_.isEditing())
-        return;
+        return true;
     for (const auto& [column, caption] : { std::pair { QStringLiteral("gyerek"), QStringLiteral("Gyermekek száma") },
              std::pair { QStringLiteral("felnott"), QStringLiteral("Felnőttek száma") } }) {
         const QString problem = visits::countProblem(caption, rows_.value(column));
         if (!problem.isEmpty()) {
             context_.dialogs.warning(problem);
             form_->focus(column);
-            return;
+            return false;
         }
         if (rows_.value(column).isNull())
             rows_.setValue(column, 0);
@@ -241,15 +251,16 @@ void VisitorsTab::save()
         rows_.apply();
     });
     if (!saved)
-        return;
+        return false;
     const QVariant id = rows_.value(QStringLiteral("id"));
     if (id.toInt() <= 0) {
         context_.dialogs.warning(QStringLiteral("Mentse el újra!"));
-        return;
+        return false;
     }
     loadVisit(id);
     if (listedYear_ > 0)
         list();
+    return true;
 }
 
 void VisitorsTab::remove()
@@ -337,7 +348,7 @@ void VisitorsTab::summarise()
 
 void VisitorsTab::showListed(int row)
 {
-    if (row < 0 || row >= listed_.size())
+    if (row < 0 || row >= listed_.size() || !keepChanges())
         return;
     loadVisit(listed_.at(row).value(QStringLiteral("sorszam")));
 }

@@ -28,7 +28,10 @@ public:
     VisitorsTab(platform::AppContext& context, const CirculationSession& session, QWidget* parent = nullptr);
 
     void newVisit();
-    void save();
+    // False when nothing was saved (refused, or a failure shown).
+    bool save();
+    // Asks about typed, unsaved changes (save / discard / cancel); false: stay with them.
+    bool keepChanges();
     void remove();
     void deleteOldVisits();
     void list();

@@ -104,15 +104,15 @@ platform::report::ReportDefinition monthReport(int year, int month)
             Cell(QStringLiteral("{page}. oldal"), 0, 0, Qt::AlignRight) },
         Font().withBold().withSize(11));
     definition.columns
-        << Column(QStringLiteral("datum"), QStringLiteral("Dátum"), 0, 20)
-        << Column(QStringLiteral("reszleg"), QStringLiteral("Részleg"), 21, 18)
-        << Column(QStringLiteral("csoport"), QStringLiteral("Csoport megnevezése"), 40, 34)
-        << Column(QStringLiteral("nev"), QStringLiteral("Név, csoportvezető"), 75, 64)
-        << Column(QStringLiteral("tema"), QStringLiteral("Téma"), 140, 52)
-        << Column(QStringLiteral("vezeto"), QStringLiteral("Könyvtáros"), 193, 40)
+        << Column(QStringLiteral("datum"), QStringLiteral("Dátum"), 0, 19)
+        << Column(QStringLiteral("reszleg"), QStringLiteral("Részleg"), 20, 16)
+        << Column(QStringLiteral("csoport"), QStringLiteral("Csoport megnevezése"), 37, 40)
+        << Column(QStringLiteral("nev"), QStringLiteral("Név, csoportvezető"), 78, 62)
+        << Column(QStringLiteral("tema"), QStringLiteral("Téma"), 141, 52)
+        << Column(QStringLiteral("vezeto"), QStringLiteral("Könyvtáros"), 194, 40)
         << Column(QStringLiteral("gyerek"), QStringLiteral("Gyerek"), 235, 18, Qt::AlignRight).summed()
         << Column(QStringLiteral("felnott"), QStringLiteral("Felnőtt"), 256, 20, Qt::AlignRight).summed();
-    definition.sumLabelX = 193;
+    definition.sumLabelX = 194;
     return definition;
 }
 
@@ -146,10 +146,10 @@ QList<QVariantMap> readersByName(db::Connection& db, const QString& text)
 {
     if (text.trimmed().isEmpty())
         return {};
-    return db.rows(QStringLiteral("select %1 from olvaso where lower(nev) like ? and vonalkod is not null "
-                                  "order by nev, id")
-                       .arg(readerColumns),
-        { db::likePrefix(text.trimmed().toLower(), 60) });
+    const db::TextMatch match = db::matchText(QStringLiteral("nev"), text.trimmed(), db::Match::Prefix);
+    return db.rows(QStringLiteral("select %1 from olvaso where %2 and vonalkod is not null order by nev, id")
+                       .arg(readerColumns, match.sql),
+        { match.value });
 }
 
 int recordUse(

@@ -337,3 +337,28 @@ TEST_F(VisitorsWindowTest, GroupKindsAreMaintainedAndOffered)
 }
 
 } // namespace
+
+namespace {
+
+// A visit typed and not saved is asked about before "Új" throws it away and before the window
+// closes: "Mégse" keeps it, "Nem" lets it go.
+TEST_F(VisitorsWindowTest, AnUnsavedVisitIsAskedAboutBeforeItIsLost)
+{
+    openTab(CirculationWindow::Visitors);
+    click("btnVisitNew");
+    type("visit_nev", "Fekete Judit");
+    dialogs.answer(QMessageBox::Cancel);
+    click("btnVisitNew");
+    EXPECT_EQ(child<QLineEdit>("visit_nev")->text(), "Fekete Judit");
+
+    QMdiSubWindow* frame = main->mdiArea()->subWindowList().last();
+    dialogs.answer(QMessageBox::Cancel);
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    dialogs.answer(QMessageBox::No);
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(count("select count(*) from latogato"), 0);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+} // namespace
