@@ -1,18 +1,25 @@
 #include "circulation/CirculationWindow.h"
 
+#include "circulation/EventsTab.h"
 #include "circulation/HistoryTab.h"
+#include "circulation/InternetTab.h"
 #include "circulation/LendingTab.h"
+#include "circulation/MaintenanceTab.h"
 #include "circulation/RegistrationTab.h"
 #include "circulation/ReservationsTab.h"
+#include "circulation/VisitorsTab.h"
 #include "db/Connection.h"
 #include "db/DateText.h"
 #include "platform/AppContext.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace zentar::circulation {
 
@@ -94,6 +101,12 @@ CirculationWindow::CirculationWindow(platform::AppContext& context, QWidget* par
     setTabPage(Lending, lending_);
     history_ = new HistoryTab(context, tabs_);
     setTabPage(History, history_);
+    visitors_ = new VisitorsTab(context, session_, tabs_);
+    setTabPage(Visitors, visitors_);
+    setTabPage(Internet, new InternetTab(context, session_, tabs_));
+    events_ = new EventsTab(context, session_, tabs_);
+    setTabPage(Events, events_);
+    setTabPage(Maintenance, new MaintenanceTab(context, tabs_));
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == Reservations)
             reservations_->takeLoadedReader();
@@ -104,6 +117,19 @@ CirculationWindow::CirculationWindow(platform::AppContext& context, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(tabs_, 1);
+}
+
+void CirculationWindow::closeEvent(QCloseEvent* event)
+{
+    for (const auto& [tab, keep] : { std::pair { Visitors, std::function<bool()>([this] { return visitors_->keepChanges(); }) },
+             std::pair { Events, std::function<bool()>([this] { return events_->keepChanges(); }) } }) {
+        if (!keep()) {
+            tabs_->setCurrentIndex(tab);
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
 }
 
 void CirculationWindow::setTabPage(Tab tab, QWidget* page)

@@ -122,3 +122,45 @@ create table latogato (
 );
 create descending index latogato_id_desc on latogato (id);
 create index latogato_datum on latogato (datum);
+
+-- The visitor list reads latogat1: the visits the form and the lending desk write to latogato,
+-- under the list's column names, so automatic and hand-written visits show alike.
+create view latogat1 (datum, reszleg, csoport, nev, tema, vezeto, gyerek, felnott, sorszam) as
+  select datum, reszleg, latogato, nev, honnan, vezeto, gyerek, felnott, id from latogato;
+
+-- The kinds of visiting groups: the "Csoport:" list of the visit form and the headings of the
+-- group summary. The librarian maintains them on "Karbantartás".
+create table latogat2 (
+  latogato varchar(60) not null primary key
+);
+insert into latogat2 (latogato) values ('Osztály');
+insert into latogat2 (latogato) values ('Óvodai csoport');
+insert into latogat2 (latogato) values ('Szakkör');
+insert into latogat2 (latogato) values ('Egyéb');
+
+-- One row per use of a public internet workstation. olvkat: 'gy' child, 'f' adult.
+create table internet (
+  id integer not null primary key,
+  datum date,
+  reszleg varchar(20),
+  olvkod varchar(40),
+  olvkat varchar(2)
+);
+create descending index internet_id_desc on internet (id);
+create index internet_datum on internet (datum);
+
+-- One row per event. tipus: 'k' Könyvtári, 'm' KözMűvelődés, 'b' Befogadott.
+create table rendezveny (
+  id integer not null primary key,
+  datum date,
+  reszleg varchar(20),
+  eloado varchar(100),
+  cim varchar(200),
+  szervezo varchar(100),
+  tipus varchar(1),
+  gyerek integer,
+  felnott integer,
+  ugyeletes varchar(100)
+);
+create descending index rendezveny_id_desc on rendezveny (id);
+create index rendezveny_datum on rendezveny (datum);

@@ -75,6 +75,8 @@ SchemaScript SchemaScript::parse(const QString& text, const QString& origin)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dropIndex(QStringLiteral(R"(^drop\s+index\s+(\w+)$)"),
                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createView(QStringLiteral(R"(^create\s+view\s+(\w+)\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression insertInto(QStringLiteral(R"(^insert\s+into\s+(\w+))"),
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression constraintStart(
@@ -100,6 +102,8 @@ SchemaScript SchemaScript::parse(const QString& text, const QString& origin)
                 }
             }
             script.tables.push_back(table);
+        } else if (const auto m = createView.match(statement); m.hasMatch()) {
+            script.views.push_back({m.captured(1).toLower(), statement});
         } else if (const auto m = createIndex.match(statement); m.hasMatch()) {
             script.indexes.push_back({m.captured(1).toLower(), m.captured(2).toLower(), statement});
         } else if (const auto m = dropIndex.match(statement); m.hasMatch()) {
@@ -214,6 +218,15 @@ QSet<QString> SchemaRegistry::apply(Connection& connection) const
                 definition.remove(QRegularExpression(QStringLiteral(R"(\s+(primary\s+key|not\s+null))"),
                                                      QRegularExpression::CaseInsensitiveOption));
                 connection.exec(QStringLiteral("alter table %1 add %2").arg(table.name, definition));
+            }
+        }
+    }
+
+    for (const SchemaScript& script : scripts_) {
+        for (const ViewDefinition& view : script.views) {
+            if (!existingTables.contains(view.name)) {
+                connection.exec(view.createStatement);
+                existingTables.insert(view.name);
             }
         }
     }

@@ -20,18 +20,27 @@ struct TableDefinition {
     QString createStatement;
 };
 
+// A view: created when the database has no relation of its name (a view's select cannot change
+// in place; a changed view needs a new name or a migration of its own).
+struct ViewDefinition {
+    QString name;
+    QString createStatement;
+};
+
 struct IndexDefinition {
     QString name;
     QString table;
     QString createStatement;
 };
 
-// A folder's schema.sql, read: "create table", "create [descending] index", "insert into" and
-// "drop index" statements separated by ";", with "--" comments. "drop index" names an index that
-// a newer definition replaced (under another name): it is dropped where a database still has it.
+// A folder's schema.sql, read: "create table", "create view", "create [descending] index",
+// "insert into" and "drop index" statements separated by ";", with "--" comments. "drop index"
+// names an index that a newer definition replaced (under another name): it is dropped where a
+// database still has it.
 struct SchemaScript {
     QString origin;
     std::vector<TableDefinition> tables;
+    std::vector<ViewDefinition> views;
     std::vector<IndexDefinition> indexes;
     QStringList retiredIndexes; // lower case
     std::vector<std::pair<QString, QString>> inserts; // table, statement: delivered rows (see apply)
@@ -55,7 +64,8 @@ public:
 
     const std::vector<SchemaScript>& scripts() const { return scripts_; }
 
-    // Creates the missing tables, adds the missing columns and indexes, and writes the delivered
+    // Creates the missing tables, adds the missing columns and indexes, creates the missing views
+    // (after every table, so a view may read any folder's), and writes the delivered
     // rows (inserts and seeders) of every table that has not had them yet and is empty, in one
     // transaction that also records them in table `alapadat`; an interrupted first start is
     // completed by the next one. Leaves every existing row alone. Returns the tables created.

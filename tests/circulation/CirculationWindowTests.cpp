@@ -83,10 +83,7 @@ TEST_F(CirculationTest, OpensFromTheMenuWithItsTabsAndTopFields)
     ASSERT_EQ(tabs->count(), titles.size());
     for (int i = 0; i < tabs->count(); ++i) {
         EXPECT_EQ(tabs->tabText(i), titles.at(i));
-        const bool enabled = i == CirculationWindow::Registration || i == CirculationWindow::Lending
-            || i == CirculationWindow::History || i == CirculationWindow::Reservations
-            || i == CirculationWindow::Import;
-        EXPECT_EQ(tabs->isTabEnabled(i), enabled) << i;
+        EXPECT_TRUE(tabs->isTabEnabled(i)) << i;
     }
     EXPECT_EQ(child<QLineEdit>("department")->text(), "Felnőtt");
     EXPECT_EQ(context().login.department(), "Felnőtt");
@@ -95,12 +92,12 @@ TEST_F(CirculationTest, OpensFromTheMenuWithItsTabsAndTopFields)
     EXPECT_FALSE(child<QPushButton>("btnSave")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("btnDelete")->isEnabled());
 
-    // A later tab takes its place enabled.
+    // A tab's page can be put in place, enabled, under the tab's own title.
     auto* page = new QWidget;
-    window->setTabPage(CirculationWindow::Visitors, page);
-    EXPECT_EQ(tabs->widget(CirculationWindow::Visitors), page);
-    EXPECT_TRUE(tabs->isTabEnabled(CirculationWindow::Visitors));
-    EXPECT_EQ(tabs->tabText(CirculationWindow::Visitors), "Látogatók");
+    window->setTabPage(CirculationWindow::Import, page);
+    EXPECT_EQ(tabs->widget(CirculationWindow::Import), page);
+    EXPECT_TRUE(tabs->isTabEnabled(CirculationWindow::Import));
+    EXPECT_EQ(tabs->tabText(CirculationWindow::Import), "Import");
 }
 
 TEST_F(CirculationTest, NewReadersGetPresetsAndTheNextKeys)
