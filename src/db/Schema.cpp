@@ -75,6 +75,8 @@ SchemaScript SchemaScript::parse(const QString& text, const QString& origin)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dropIndex(QStringLiteral(R"(^drop\s+index\s+(\w+)$)"),
                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createView(QStringLiteral(R"(^create\s+view\s+(\w+)\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression insertInto(QStringLiteral(R"(^insert\s+into\s+(\w+))"),
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression constraintStart(
@@ -104,6 +106,8 @@ SchemaScript SchemaScript::parse(const QString& text, const QString& origin)
             script.indexes.push_back({m.captured(1).toLower(), m.captured(2).toLower(), statement});
         } else if (const auto m = dropIndex.match(statement); m.hasMatch()) {
             script.retiredIndexes << m.captured(1).toLower();
+        } else if (const auto m = createView.match(statement); m.hasMatch()) {
+            script.views.push_back({m.captured(1).toLower(), statement});
         } else if (const auto m = insertInto.match(statement); m.hasMatch()) {
             script.inserts.emplace_back(m.captured(1).toLower(), statement);
         } else {
@@ -230,6 +234,16 @@ QSet<QString> SchemaRegistry::apply(Connection& connection) const
         for (const IndexDefinition& index : script.indexes) {
             if (!existingIndexes.contains(index.name))
                 connection.exec(index.createStatement);
+        }
+    }
+
+    // Views come after every table and column they may read.
+    for (const SchemaScript& script : scripts_) {
+        for (const ViewDefinition& view : script.views) {
+            if (!existingTables.contains(view.name)) {
+                connection.exec(view.createStatement);
+                existingTables.insert(view.name);
+            }
         }
     }
 

@@ -26,14 +26,21 @@ struct IndexDefinition {
     QString createStatement;
 };
 
-// A folder's schema.sql, read: "create table", "create [descending] index", "insert into" and
-// "drop index" statements separated by ";", with "--" comments. "drop index" names an index that
+// A view over the folder's tables ("create view name as select ..."), created when missing.
+struct ViewDefinition {
+    QString name;
+    QString createStatement;
+};
+
+// A folder's schema.sql, read: "create table", "create [descending] index", "create view",
+// "insert into" and "drop index" statements separated by ";", with "--" comments. "drop index" names an index that
 // a newer definition replaced (under another name): it is dropped where a database still has it.
 struct SchemaScript {
     QString origin;
     std::vector<TableDefinition> tables;
     std::vector<IndexDefinition> indexes;
     QStringList retiredIndexes; // lower case
+    std::vector<ViewDefinition> views;
     std::vector<std::pair<QString, QString>> inserts; // table, statement: delivered rows (see apply)
 
     static SchemaScript parse(const QString& text, const QString& origin = {});
@@ -55,7 +62,7 @@ public:
 
     const std::vector<SchemaScript>& scripts() const { return scripts_; }
 
-    // Creates the missing tables, adds the missing columns and indexes, and writes the delivered
+    // Creates the missing tables, adds the missing columns, indexes and views, and writes the delivered
     // rows (inserts and seeders) of every table that has not had them yet and is empty, in one
     // transaction that also records them in table `alapadat`; an interrupted first start is
     // completed by the next one. Leaves every existing row alone. Returns the tables created.
