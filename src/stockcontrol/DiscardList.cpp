@@ -286,12 +286,14 @@ WriteOffResult writeOff(db::Connection& db, const QString& list, const std::func
 Statement discardedSearch(SearchBy by, const QString& text)
 {
     switch (by) {
-    case SearchBy::Author:
-        return { QStringLiteral("select * from selejtkv where lower(szerzo) like ? order by szerzo, lszam"),
-            { db::likePrefix(text, 29) } };
-    case SearchBy::Title:
-        return { QStringLiteral("select * from selejtkv where lower(cim) like ? order by cim, lszam"),
-            { db::likePrefix(text, 29) } };
+    case SearchBy::Author: {
+        const db::TextMatch m = db::matchText(QStringLiteral("szerzo"), text, db::Match::Prefix, 29);
+        return { QStringLiteral("select * from selejtkv where %1 order by szerzo, lszam").arg(m.sql), { m.value } };
+    }
+    case SearchBy::Title: {
+        const db::TextMatch m = db::matchText(QStringLiteral("cim"), text, db::Match::Prefix, 29);
+        return { QStringLiteral("select * from selejtkv where %1 order by cim, lszam").arg(m.sql), { m.value } };
+    }
     case SearchBy::InventoryNumber:
         break;
     }

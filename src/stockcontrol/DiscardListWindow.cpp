@@ -6,11 +6,13 @@
 #include "platform/CloseWindow.h"
 #include "platform/RowSetGrid.h"
 #include "platform/TextFile.h"
+#include "platform/UnsavedChanges.h"
 #include "reports/Formats.h"
 #include "reports/StockControlReports.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -257,6 +259,23 @@ QWidget* DiscardListWindow::buildLowerPanel()
     return panel;
 }
 
+bool DiscardListWindow::keepChanges()
+{
+    if (!platform::keepChanges(ctx_.dialogs, rows_.isModified(), [this] { return grid_->save(); }))
+        return false;
+    if (rows_.isEditing())
+        rows_.cancel();
+    return true;
+}
+
+void DiscardListWindow::closeEvent(QCloseEvent* event)
+{
+    if (keepChanges())
+        event->accept();
+    else
+        event->ignore();
+}
+
 QString DiscardListWindow::status() const
 {
     return status_->text();
@@ -301,6 +320,8 @@ bool DiscardListWindow::listLines()
         listNumber_->setFocus();
         return false;
     }
+    if (!keepChanges())
+        return false;
     const discard::Statement statement = discard::listStatement(list, discard::Order(qMax(0, order_->currentIndex())));
     try {
         rows_.setSelect(statement.sql, statement.params);
@@ -475,6 +496,8 @@ void DiscardListWindow::searchDiscarded()
         searchText_->setFocus();
         return;
     }
+    if (!keepChanges())
+        return;
     try {
         rows_.setSelect(statement.sql, statement.params);
         rows_.open();

@@ -42,7 +42,12 @@ public:
     void saveListFile(); // "Jegyzék mentése fájlba"
     void print(); // "Nyomtatás"
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // Asks about an edited grid line before it would be thrown away; false: stay with it.
+    bool keepChanges();
     QWidget* buildUpperPanel();
     QWidget* buildItemPanel();
     QWidget* buildLowerPanel();
