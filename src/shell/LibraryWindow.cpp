@@ -6,6 +6,7 @@
 #include "platform/CloseWindow.h"
 #include "platform/DataForm.h"
 #include "platform/RowSetGrid.h"
+#include "platform/UnsavedChanges.h"
 #include "shell/LibrarySettings.h"
 #include "shell/TableStatements.h"
 #include "shell/YearEndTab.h"
@@ -176,6 +177,9 @@ QWidget* LibraryWindow::libraryTab()
     feePerDay_->setObjectName(QStringLiteral("kesdij_0"));
     feePerReminder_ = new QRadioButton(QStringLiteral("Felszólítónként"), feeBox);
     feePerReminder_->setObjectName(QStringLiteral("kesdij_1"));
+    // Choosing a rule is a change of the form like typing.
+    for (QRadioButton* choice : { feePerDay_, feePerReminder_ })
+        connect(choice, &QRadioButton::clicked, libraryForm_, [this] { libraryForm_->setModified(true); });
     auto* feeLayout = new QVBoxLayout(feeBox);
     feeLayout->addWidget(feePerDay_);
     feeLayout->addWidget(feePerReminder_);
@@ -279,6 +283,7 @@ QWidget* LibraryWindow::departmentsTab()
             GridColumn(QStringLiteral("email"), QStringLiteral("E-mail cím"), 220).maxLength(100) },
         page);
     departments->setObjectName(QStringLiteral("gridReszleg"));
+    grids_ << departments;
     departments->setTitle(QStringLiteral("Részlegek"));
     departments->setConfirmDelete(true);
     departments->addButton(RowSetGrid::Action::Append, QStringLiteral("Új"));
@@ -305,6 +310,7 @@ QWidget* LibraryWindow::departmentsTab()
     auto* locations = new RowSetGrid(context_, locations_,
         { GridColumn(QStringLiteral("lhely"), QStringLiteral("Lelőhely"), 300).maxLength(60) }, page);
     locations->setObjectName(QStringLiteral("gridLhely"));
+    grids_ << locations;
     locations->setTitle(QStringLiteral("Lelőhelyek"));
     locations->setConfirmDelete(true);
     locations->addButton(RowSetGrid::Action::Previous, QStringLiteral("Előző"));
@@ -365,6 +371,7 @@ QWidget* LibraryWindow::remindersTab()
             GridColumn(QStringLiteral("kesdij"), QStringLiteral("Kés. díj"), 100).numeric() },
         page);
     fees->setObjectName(QStringLiteral("gridKesed"));
+    grids_ << fees;
     fees->addButton(RowSetGrid::Action::Save, QStringLiteral("Mentés"));
 
     auto* left = new QVBoxLayout;
@@ -383,6 +390,8 @@ void LibraryWindow::editReminderTexts()
 {
     const QString department = reminderDepartment_->currentText();
     if (department.isEmpty())
+        return;
+    if (!platform::keepChanges(context_.dialogs, reminderForm_->isModified(), [this] { return saveReminderTexts(); }))
         return;
     try {
         reminderTexts_.setSelect(QStringLiteral("select * from reszleg where reszleg = ?"), { department });
@@ -427,6 +436,7 @@ QWidget* LibraryWindow::libraryCodesTab()
     auto* grid = new RowSetGrid(context_, libraryCodes_,
         { GridColumn(QStringLiteral("kvtarkod"), QStringLiteral("Könyvtárkód"), 200).maxLength(20) }, page);
     grid->setObjectName(QStringLiteral("gridKvtarkod"));
+    grids_ << grid;
     grid->setTitle(QStringLiteral("Könyvtárkódok"));
     grid->setConfirmDelete(true);
     grid->addButton(RowSetGrid::Action::Append, QStringLiteral("Új rekord"));
@@ -478,16 +488,25 @@ void LibraryWindow::tabChanged(int index)
 
 void LibraryWindow::closeEvent(QCloseEvent* event)
 {
-    const bool feeChanged = (feePerDay_->isChecked() || feePerReminder_->isChecked())
-        && (feePerDay_->isChecked() ? QStringLiteral("0") : QStringLiteral("1"))
-            != library_.value(QStringLiteral("kesdij")).toString().trimmed();
-    if (libraryForm_->isModified() || feeChanged) {
-        const auto answer = context_.dialogs.question(
-            QStringLiteral("Menti a változásokat?"), {}, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !saveLibrary())) {
-            event->ignore();
-            return;
+    // The settings row, a department's reminder texts, and a grid row still in editing.
+    bool gridModified = false;
+    for (platform::RowSetGrid* grid : grids_)
+        gridModified = gridModified || (grid->rowSet().isEditing() && grid->rowSet().isModified());
+    const bool modified = libraryForm_->isModified() || reminderForm_->isModified() || gridModified;
+    const bool keep = platform::keepChanges(context_.dialogs, modified, [&] {
+        if (libraryForm_->isModified() && !saveLibrary())
+            return false;
+        if (reminderForm_->isModified() && !saveReminderTexts())
+            return false;
+        for (platform::RowSetGrid* grid : grids_) {
+            if (!grid->save())
+                return false;
         }
+        return true;
+    });
+    if (!keep) {
+        event->ignore();
+        return;
     }
     QWidget::closeEvent(event);
 }

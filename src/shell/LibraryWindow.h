@@ -75,6 +75,7 @@ private:
     QLabel* emailCount_ = nullptr;
     QComboBox* reminderDepartment_ = nullptr;
     YearEndTab* yearEnd_ = nullptr;
+    QList<platform::RowSetGrid*> grids_; // the editable grids, saved or asked about at closing
 };
 
 } // namespace zentar::shell

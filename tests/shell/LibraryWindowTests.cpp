@@ -149,6 +149,23 @@ TEST_F(LibraryWindowTest, SixTabsInOrderAndTheLibraryRowSavedAsTyped)
     EXPECT_TRUE(main->isVisible());
 }
 
+TEST_F(LibraryWindowTest, ClosingWithTypedSettingsAsksFirst)
+{
+    typeInto("kvttel", "06-1-234-5678");
+    QPointer<QWidget> guard(window);
+    dialogs.answer(QMessageBox::Cancel);
+    click(child("btnExit"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(guard.isNull());
+    EXPECT_EQ(child<QLineEdit>("kvttel")->text(), "06-1-234-5678");
+    dialogs.answer(QMessageBox::Yes);
+    click(child("btnExit"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(db.scalar("select kvttel from konyvtar").toString(), "06-1-234-5678");
+    EXPECT_EQ(dialogs.texts("question").size(), 2);
+}
+
 TEST_F(LibraryWindowTest, AdultEmailsWrittenToTheWorkingFolder)
 {
     db.exec("insert into olvaso (id, nev, email, reszleg) values (1, 'A', 'anna@pelda.hu', 'Felnőtt')");
