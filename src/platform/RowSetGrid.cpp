@@ -284,6 +284,8 @@ bool RowSetGrid::remove()
     }
     if (rows_.currentIndex() < 0)
         return false;
+    if (beforeDelete_ && !beforeDelete_(rows_))
+        return false;
     if (confirmDelete_ && !context_.dialogs.confirmDelete())
         return false;
     try {

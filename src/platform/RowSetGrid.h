@@ -77,6 +77,9 @@ public:
     void setReadOnly(bool readOnly);
     // Called before a row is written (a new row's key, defaults); may throw db::DbError.
     void setBeforeSave(std::function<void(db::RowSet&)> hook) { beforeSave_ = std::move(hook); }
+    // Called before the current stored row is deleted (before the confirmation); returning false
+    // keeps the row (the hook tells the librarian why).
+    void setBeforeDelete(std::function<bool(db::RowSet&)> hook) { beforeDelete_ = std::move(hook); }
     // The print title of the grid.
     void setTitle(const QString& title) { title_ = title; }
 
@@ -103,6 +106,7 @@ private:
     bool syncing_ = false;
     QString title_;
     std::function<void(db::RowSet&)> beforeSave_;
+    std::function<bool(db::RowSet&)> beforeDelete_;
 };
 
 } // namespace zentar::platform

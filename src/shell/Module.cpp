@@ -6,6 +6,7 @@
 #include "shell/FunctionKeys.h"
 #include "shell/HelpTopics.h"
 #include "shell/InfoWindows.h"
+#include "shell/LibraryWindow.h"
 #include "shell/LibrariansWindow.h"
 #include "shell/LoginWindow.h"
 #include "shell/ReaderCategoriesDialog.h"
@@ -51,6 +52,9 @@ void registerModule(platform::ModuleRegistry& registry)
 
     registry.windows.add(
         menu::Login, [](platform::AppContext& ctx) { showOnce<LoginWindow>(ctx, QStringLiteral("loginWindow"), true); });
+    registry.windows.add(menu::LibrarySettings, [](platform::AppContext& ctx) {
+        showOnce<LibraryWindow>(ctx, QStringLiteral("LibraryWindow"), true);
+    });
     registry.windows.add(menu::Librarians, [](platform::AppContext& ctx) { showModal<LibrariansWindow>(ctx, ctx); });
     registry.windows.add(menu::ChangePassword, [](platform::AppContext& ctx) {
         showOnce<ChangePasswordWindow>(ctx, QStringLiteral("changePasswordWindow"), false);

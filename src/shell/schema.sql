@@ -37,10 +37,15 @@ create table kvtarkod (
   kvtarkod varchar(20) not null primary key
 );
 
+-- Late fees by reminder level: one row per level a reader's keskod can hold (0 to 3).
 create table kesed (
   id integer not null primary key,
   kesdij integer
 );
+insert into kesed (id, kesdij) values (0, 0);
+insert into kesed (id, kesdij) values (1, 0);
+insert into kesed (id, kesdij) values (2, 0);
+insert into kesed (id, kesdij) values (3, 0);
 
 create table olvkat (
   katnev varchar(40) not null primary key,
@@ -110,3 +115,24 @@ create table sugo (
   temakor varchar(100),
   leiras blob sub_type text
 );
+
+-- An older daily tally that no window writes any more; year-end deletes its old rows.
+create table forgstat (
+  sorszam integer not null primary key,
+  datum date,
+  reszleg varchar(20),
+  olvkod varchar(40),
+  felnott integer,
+  latogato integer,
+  dokszam integer
+);
+create index forgstat_datum on forgstat (datum);
+
+-- Catalogue searches per day (by readers, by librarians), read by the circulation statistics;
+-- year-end deletes its old rows.
+create table keresstat (
+  datum date,
+  keresolv integer,
+  kerkt integer
+);
+create index keresstat_datum on keresstat (datum);
