@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zentar::periodicals {
 
 namespace {
@@ -101,25 +103,17 @@ void ArticlesTab::buildFields(QGridLayout* grid)
     left(Field::text("ter", "Terjedelem:").max(60));
     left(Field::text("tft", "Tft:").max(500));
 
+    const int leftRows = row;
+
     row = 0;
     auto right = [&](const Field& f) { form_.addToGrid(grid, row++, 2, f); };
-    right(Field::memo("annotacio", "Annotáció:").max(4000));
     right(Field::combo("nyelv", "Nyelv:").max(40));
     right(Field::text("megj", "Megjegyzés:").max(500));
     right(Field::text("tszo", "Tárgyszó:").max(500));
     right(Field::combo("lhely", "Lelőhely: ").max(60));
-    for (auto [name, date, caption] :
-        { std::tuple { "kvtaros1", "rdatum", "Katalogizálta:" }, { "kvtaros2", "mdatum", "Módosította:" } }) {
-        QWidget* who = form_.add(Field::text(QLatin1String(name), QString::fromUtf8(caption)).readonly());
-        QWidget* when = form_.add(Field::date(QLatin1String(date), QString()).readonly());
-        when->setMaximumWidth(110);
-        form_.label(QLatin1String(date))->hide();
-        auto* line = new QHBoxLayout;
-        line->addWidget(who, 1);
-        line->addWidget(when);
-        grid->addWidget(form_.label(QLatin1String(name)), row, 2);
-        grid->addLayout(line, row++, 3);
-    }
+    addStampRows(form_, grid, row, QStringLiteral("Módosította:"));
+    // The annotation runs under both columns.
+    form_.addToGrid(grid, std::max(leftRows, row), 0, Field::memo("annotacio", "Annotáció:").max(4000), 3);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 2);
     form_.editor<QPlainTextEdit>(QStringLiteral("annotacio"))->setFixedHeight(110);

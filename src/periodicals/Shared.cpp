@@ -1,6 +1,29 @@
 #include "periodicals/Shared.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+
 namespace zentar::periodicals {
+
+void addStampRows(platform::DataForm& form, QGridLayout* grid, int& row, const QString& modifiedCaption)
+{
+    using platform::Field;
+    const std::tuple<QString, QString, QString> stamps[] = {
+        { QStringLiteral("kvtaros1"), QStringLiteral("rdatum"), QStringLiteral("Katalogizálta:") },
+        { QStringLiteral("kvtaros2"), QStringLiteral("mdatum"), modifiedCaption },
+    };
+    for (const auto& [name, date, caption] : stamps) {
+        QWidget* who = form.add(Field::text(name, caption).readonly());
+        QWidget* when = form.add(Field::date(date, QString()).readonly());
+        when->setMaximumWidth(110);
+        form.label(date)->hide();
+        auto* line = new QHBoxLayout;
+        line->addWidget(who, 1);
+        line->addWidget(when);
+        grid->addWidget(form.label(name), row, 2);
+        grid->addLayout(line, row++, 3);
+    }
+}
 
 QStringList languageList(db::Connection& db)
 {

@@ -4,8 +4,10 @@
 #include "periodicals/Records.h"
 #include "platform/AppContext.h"
 #include "platform/Buttons.h"
+#include "platform/DataForm.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QSignalBlocker>
 #include <QStringList>
 
@@ -62,6 +64,10 @@ inline void refill(QComboBox* combo, const QStringList& items)
     else
         combo->setCurrentIndex(combo->findText(text));
 }
+
+// The read-only stamps "Katalogizálta:" (kvtaros1, rdatum) and `modifiedCaption` (kvtaros2, mdatum),
+// one grid row each in columns 2 and 3 from `row` on; `row` moves past them.
+void addStampRows(platform::DataForm& form, QGridLayout* grid, int& row, const QString& modifiedCaption);
 
 // The lists the screen fills from the reference tables when it opens.
 QStringList languageList(db::Connection& db);

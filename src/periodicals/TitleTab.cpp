@@ -152,18 +152,7 @@ void TitleTab::buildFields(QGridLayout* grid)
         grid->addWidget(form_.label(QStringLiteral("elofizar")), row, 2);
         grid->addLayout(line, row++, 3);
     }
-    for (auto [name, date, caption] :
-        { std::tuple { "kvtaros1", "rdatum", "Katalogizálta:" }, { "kvtaros2", "mdatum", "Ut. módosítás:" } }) {
-        QWidget* who = form_.add(Field::text(QLatin1String(name), QString::fromUtf8(caption)).readonly());
-        QWidget* when = form_.add(Field::date(QLatin1String(date), QString()).readonly());
-        when->setMaximumWidth(110);
-        form_.label(QLatin1String(date))->hide();
-        auto* line = new QHBoxLayout;
-        line->addWidget(who, 1);
-        line->addWidget(when);
-        grid->addWidget(form_.label(QLatin1String(name)), row, 2);
-        grid->addLayout(line, row++, 3);
-    }
+    addStampRows(form_, grid, row, QStringLiteral("Ut. módosítás:"));
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 2);
     for (QPlainTextEdit* memo : findChildren<QPlainTextEdit*>())

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -167,7 +168,9 @@ TEST_F(PeriodicalsWindowTest, LibrarianRecordsAWeeklyWithSubscriptionsAndAnArtic
         auto* statusBox = subscriptions->form().editor<QComboBox>("statusz");
         statusBox->setCurrentIndex(statusBox->findText(QString::fromUtf8(status)));
         type(subscriptions->form().editor("orzdatum"), "2025.06.30.");
+        QSignalSpy header(subscriptions->grid()->view()->model(), &QAbstractItemModel::headerDataChanged);
         button(subscriptions, "btnSaveSubscription")->click();
+        EXPECT_FALSE(header.isEmpty()); // the grid's "*" of the edited row goes when it is saved
     }
     EXPECT_EQ(subscriptions->grid()->view()->model()->rowCount(), 3);
     dialogs.answerDelete(true);
