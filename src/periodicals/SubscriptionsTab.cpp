@@ -180,9 +180,11 @@ bool SubscriptionsTab::save()
         error = subscriptions_.save(rows_, shared_.titleId());
     } catch (const db::DbError& e) {
         shared_.ctx.dialogs.showDbError(e);
+        form_.setModified(true); // not stored: the typed data still waits for a save
         return false;
     }
     if (!error.isEmpty()) {
+        form_.setModified(true);
         shared_.ctx.dialogs.warning(error);
         return false;
     }

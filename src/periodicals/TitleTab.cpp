@@ -242,9 +242,11 @@ bool TitleTab::save()
         error = titles_.save(shared_.titles, shared_.stamp());
     } catch (const db::DbError& e) {
         shared_.ctx.dialogs.showDbError(e);
+        form_.setModified(true); // not stored: the typed data still waits for a save
         return false;
     }
     if (!error.isEmpty()) {
+        form_.setModified(true);
         shared_.ctx.dialogs.warning(error);
         form_.focus(QStringLiteral("fc"));
         return false;
