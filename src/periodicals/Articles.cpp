@@ -103,20 +103,19 @@ QString Articles::save(db::RowSet& rows, const Stamp& stamp)
         return {};
     if (rows.value(QStringLiteral("ccim")).toString().trimmed().isEmpty())
         return titleRequiredMessage();
-    writeInTransaction(
-        db_, rows,
-        [&] {
-            if (rows.state() == db::RowSet::State::Insert) {
-                rows.setValue(QStringLiteral("id"), db::nextKey(db_, kTable, QStringLiteral("id")));
-                rows.setValue(QStringLiteral("kvtaros1"), stamp.librarian);
-                rows.setValue(QStringLiteral("rdatum"), stamp.today);
-            } else {
-                rows.setValue(QStringLiteral("kvtaros2"), stamp.librarian);
-                rows.setValue(QStringLiteral("mdatum"), stamp.today);
-            }
-            writeArticleIndex(db_, rows.value(QStringLiteral("id")).toInt(), articleIndex(currentValues(rows)));
-        },
-        [&] { rows.apply(); });
+    if (rows.state() == db::RowSet::State::Insert) {
+        rows.setValue(QStringLiteral("id"), db::nextKey(db_, kTable, QStringLiteral("id")));
+        rows.setValue(QStringLiteral("kvtaros1"), stamp.librarian);
+        rows.setValue(QStringLiteral("rdatum"), stamp.today);
+    } else {
+        rows.setValue(QStringLiteral("kvtaros2"), stamp.librarian);
+        rows.setValue(QStringLiteral("mdatum"), stamp.today);
+    }
+    // The key is in the row before it is written, so its index rows carry it; row and index go
+    // in one transaction.
+    rows.apply([this](const QVariantMap& row) {
+        writeArticleIndex(db_, row.value(QStringLiteral("id")).toInt(), articleIndex(row));
+    });
     return {};
 }
 
@@ -129,8 +128,7 @@ void Articles::remove(db::RowSet& rows)
     const int id = rows.value(QStringLiteral("id")).toInt();
     if (rows.currentIndex() < 0 || id <= 0)
         return;
-    writeInTransaction(
-        db_, rows, [&] { deleteArticleIndex(db_, id); }, [&] { rows.remove(); });
+    removeInTransaction(db_, rows, [&] { deleteArticleIndex(db_, id); });
 }
 
 } // namespace zentar::periodicals

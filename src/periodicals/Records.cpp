@@ -15,32 +15,23 @@ std::optional<int> typedKey(const QString& text)
     return int(number);
 }
 
-QVariantMap currentValues(const db::RowSet& rows)
-{
-    QVariantMap row;
-    for (const QString& column : rows.columns())
-        row.insert(column, rows.value(column));
-    return row;
-}
-
 void closeRows(db::RowSet& rows, const QString& table)
 {
     rows.setSelect(QStringLiteral("select * from %1 where 1 = 0").arg(table));
     rows.open();
 }
 
-void writeInTransaction(
-    db::Connection& db, db::RowSet& rows, const std::function<void()>& prepare, const std::function<void()>& change)
+void removeInTransaction(db::Connection& db, db::RowSet& rows, const std::function<void()>& prepare)
 {
-    bool changed = false;
+    bool removed = false;
     try {
         db::Transaction transaction(db);
         prepare();
-        change();
-        changed = true;
+        rows.remove();
+        removed = true;
         transaction.commit();
     } catch (...) {
-        if (changed)
+        if (removed)
             rows.refresh();
         throw;
     }

@@ -32,17 +32,12 @@ struct Outcome {
 // A key typed into a search field: a whole number that fits a key column, or nothing.
 std::optional<int> typedKey(const QString& text);
 
-// The current row of `rows` (its edit buffer while editing), column by column.
-QVariantMap currentValues(const db::RowSet& rows);
-
 // Opens `rows` on no row of `table` (a closed data set that still knows its columns).
 void closeRows(db::RowSet& rows, const QString& table);
 
-// Runs `prepare` (index rows, keys) and then `change` (the row set's apply or remove) in one
-// transaction. When the transaction fails after the row set took the change, the row set is read
-// again, so it never shows a row the database does not hold; a failure before leaves the row set
-// and its edit buffer as they were, so nothing typed is lost.
-void writeInTransaction(
-    db::Connection& db, db::RowSet& rows, const std::function<void()>& prepare, const std::function<void()>& change);
+// Runs `prepare` (the rows that go with the current row) and then deletes the current row of
+// `rows`, in one transaction. When the transaction fails after the row set dropped the row, the row
+// set is read again, so it never hides a row the database still holds.
+void removeInTransaction(db::Connection& db, db::RowSet& rows, const std::function<void()>& prepare);
 
 } // namespace zentar::periodicals

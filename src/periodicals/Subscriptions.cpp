@@ -3,7 +3,6 @@
 #include "db/Keys.h"
 #include "db/RowSet.h"
 #include "db/TableStatements.h"
-#include "periodicals/Records.h"
 
 namespace zentar::periodicals {
 
@@ -30,14 +29,10 @@ QString Subscriptions::save(db::RowSet& rows, int titleId)
         return titleRequiredMessage();
     if (!rows.isEditing())
         return {};
-    writeInTransaction(
-        db_, rows,
-        [&] {
-            if (rows.state() == db::RowSet::State::Insert)
-                rows.setValue(QStringLiteral("id"), db::nextKey(db_, QStringLiteral("pelofiz"), QStringLiteral("id")));
-            rows.setValue(QStringLiteral("ujsagid"), titleId);
-        },
-        [&] { rows.apply(); });
+    if (rows.state() == db::RowSet::State::Insert)
+        rows.setValue(QStringLiteral("id"), db::nextKey(db_, QStringLiteral("pelofiz"), QStringLiteral("id")));
+    rows.setValue(QStringLiteral("ujsagid"), titleId);
+    rows.apply();
     return {};
 }
 

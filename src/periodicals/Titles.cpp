@@ -104,20 +104,19 @@ QString Titles::save(db::RowSet& titles, const Stamp& stamp)
         return {};
     if (titles.value(QStringLiteral("fc")).toString().trimmed().isEmpty())
         return titleRequiredMessage();
-    writeInTransaction(
-        db_, titles,
-        [&] {
-            if (titles.state() == db::RowSet::State::Insert) {
-                titles.setValue(QStringLiteral("id"), db::nextKey(db_, kTable, QStringLiteral("id")));
-                titles.setValue(QStringLiteral("kvtaros1"), stamp.librarian);
-                titles.setValue(QStringLiteral("rdatum"), stamp.today);
-            } else {
-                titles.setValue(QStringLiteral("kvtaros2"), stamp.librarian);
-                titles.setValue(QStringLiteral("mdatum"), stamp.today);
-            }
-            writeTitleIndex(db_, titles.value(QStringLiteral("id")).toInt(), titleIndex(currentValues(titles)));
-        },
-        [&] { titles.apply(); });
+    if (titles.state() == db::RowSet::State::Insert) {
+        titles.setValue(QStringLiteral("id"), db::nextKey(db_, kTable, QStringLiteral("id")));
+        titles.setValue(QStringLiteral("kvtaros1"), stamp.librarian);
+        titles.setValue(QStringLiteral("rdatum"), stamp.today);
+    } else {
+        titles.setValue(QStringLiteral("kvtaros2"), stamp.librarian);
+        titles.setValue(QStringLiteral("mdatum"), stamp.today);
+    }
+    // The row and its index in one transaction: when either fails nothing is stored and the
+    // typed data stays in the buffer.
+    titles.apply([this](const QVariantMap& row) {
+        writeTitleIndex(db_, row.value(QStringLiteral("id")).toInt(), titleIndex(row));
+    });
     return {};
 }
 
