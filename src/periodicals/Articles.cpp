@@ -47,11 +47,6 @@ void Articles::openEmpty(db::RowSet& rows)
     rows.open();
 }
 
-QString Articles::pattern(const QString& text)
-{
-    return db::likePrefix(text.trimmed());
-}
-
 void Articles::openKey(db::RowSet& rows, int id)
 {
     rows.setSelect(QStringLiteral("select * from cikk where id = ?"), { id });
@@ -63,11 +58,12 @@ Outcome Articles::search(Criterion criterion, const QString& text, db::RowSet& r
     switch (criterion) {
     case Criterion::Title:
     case Criterion::Author: {
-        // No index on the lower-cased forms: see the title search of the titles.
-        const QString sql = criterion == Criterion::Title
-            ? QStringLiteral("select * from cikk where lower(ccim) like ? order by ccim, id")
-            : QStringLiteral("select * from cikk where lower(szerzo) like ? order by szerzo, ccim, id");
-        rows.setSelect(sql, { pattern(text) });
+        const bool byTitle = criterion == Criterion::Title;
+        const db::TextMatch match = db::matchText(
+            byTitle ? QStringLiteral("ccim") : QStringLiteral("szerzo"), text.trimmed(), db::Match::Prefix);
+        rows.setSelect(QStringLiteral("select * from cikk where %1 order by %2")
+                           .arg(match.sql, byTitle ? QStringLiteral("ccim, id") : QStringLiteral("szerzo, ccim, id")),
+            { match.value });
         rows.open();
         return { rows.count(), {} };
     }

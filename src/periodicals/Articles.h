@@ -24,8 +24,6 @@ public:
     static void setStatements(db::RowSet& rows);
     // The data set before the first search: no article.
     static void openEmpty(db::RowSet& rows);
-    // The trimmed text in lower case followed by "%".
-    static QString pattern(const QString& text);
 
     explicit Articles(db::Connection& db)
         : db_(db)

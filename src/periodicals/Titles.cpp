@@ -46,11 +46,6 @@ void Titles::setStatements(db::RowSet& titles)
     db::setTableStatements(titles, kTable, columns(), QStringLiteral("id"));
 }
 
-QString Titles::titlePattern(const QString& text)
-{
-    return db::likePrefix(text.trimmed(), kTitlePatternLength - 1);
-}
-
 QString Titles::numberRequiredMessage(Criterion criterion)
 {
     return criterion == Criterion::RegistrationNumber ? QStringLiteral("Nyilv. szám szerint csak számot kereshet!")
@@ -66,10 +61,11 @@ void Titles::openWhere(db::RowSet& titles, const QString& column, const QVariant
 Outcome Titles::search(Criterion criterion, const QString& text, db::RowSet& titles)
 {
     if (criterion == Criterion::Title) {
-        // No index is built on lower(fc): under the Hungarian collation an index lookup would miss
-        // titles whose first letter is a two-letter one ("Sz") when the text ends in its first half.
+        // At most 29 typed characters: the pattern of 30 keeps room for its "%".
+        const db::TextMatch match
+            = db::matchText(QStringLiteral("fc"), text.trimmed(), db::Match::Prefix, kTitlePatternLength - 1);
         titles.setSelect(
-            QStringLiteral("select * from periodika where lower(fc) like ? order by fc, id"), { titlePattern(text) });
+            QStringLiteral("select * from periodika where %1 order by fc, id").arg(match.sql), { match.value });
         titles.open();
         return { titles.count(), {} };
     }

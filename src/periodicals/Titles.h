@@ -27,17 +27,14 @@ public:
     // The row set's insert, update and delete statements (by id).
     static void setStatements(db::RowSet& titles);
 
-    // The title pattern: the trimmed text's first 29 characters in lower case (Hungarian accented
-    // capitals included) followed by "%", so the pattern keeps at most 30 characters.
-    static QString titlePattern(const QString& text);
-
     explicit Titles(db::Connection& db)
         : db_(db)
     {
     }
 
     // Runs the search and opens `titles` on its result. "Cím" finds the titles that begin with
-    // the text, in title order; "Nyilv. szám" and "Sorszám" need a whole number.
+    // the trimmed text's first 29 characters, letter case aside (accented capitals included), in
+    // title order; "Nyilv. szám" and "Sorszám" need a whole number.
     Outcome search(Criterion criterion, const QString& text, db::RowSet& titles);
 
     // "&<<" (forward false) / "&>>". "Cím": the previous / next row of the result. "Nyilv. szám"

@@ -1,10 +1,8 @@
 -- Periodicals: titles with their name and title index, subscriptions (one row per copy that
 -- comes to the library), the received issues (cardex), the register of periodical invoices, and
 -- articles with their own title and name index.
--- Text columns take the database's default collation (Unicode, Hungarian order). The title and
--- article searches compare lower(...) with a prefix pattern; no index is built on those lower-cased
--- forms, because under the Hungarian collation an index lookup misses rows whose text continues a
--- two-letter Hungarian letter the pattern ends in ("s%" against "Szabad").
+-- Text columns take the database's default collation (Unicode, Hungarian order). Typed text is
+-- matched against a column's search form, lower(...) collate UTF8, which the *_kereso indexes serve.
 
 create table periodika (
   id integer not null primary key,
@@ -51,6 +49,7 @@ create descending index periodika_id_desc on periodika (id);
 create index periodika_nyilvszam on periodika (nyilvszam);
 create descending index periodika_nyilvszam_desc on periodika (nyilvszam);
 create index periodika_fc on periodika (fc);
+create index periodika_fc_kereso on periodika computed by (lower(fc) collate UTF8);
 
 -- Subscriptions: one row per copy of a title that the library receives.
 create table pelofiz (
@@ -111,6 +110,7 @@ create table pszerzo (
 );
 create descending index pszerzo_sorszam_desc on pszerzo (sorszam);
 create index pszerzo_id on pszerzo (id);
+create index pszerzo_kereso on pszerzo computed by (lower(szerzo) collate UTF8);
 
 -- Title index of the titles, rebuilt at every save of a title.
 create table pcim (
@@ -121,6 +121,7 @@ create table pcim (
 );
 create descending index pcim_sorszam_desc on pcim (sorszam);
 create index pcim_id on pcim (id);
+create index pcim_kereso on pcim computed by (lower(cim) collate UTF8);
 
 -- Articles. ujsagcim names the periodical by its title text; ujsagid is not filled by the screen.
 create table cikk (
@@ -147,6 +148,8 @@ create table cikk (
   mdatum date
 );
 create descending index cikk_id_desc on cikk (id);
+create index cikk_ccim_kereso on cikk computed by (lower(ccim) collate UTF8);
+create index cikk_szerzo_kereso on cikk computed by (lower(szerzo) collate UTF8);
 
 -- Title index of the articles (periodical title, article title, subtitle).
 create table ccim (
@@ -156,6 +159,7 @@ create table ccim (
 );
 create descending index ccim_sorszam_desc on ccim (sorszam);
 create index ccim_id on ccim (id);
+create index ccim_kereso on ccim computed by (lower(cim) collate UTF8);
 
 -- Name index of the articles (authors, pseudonym, further authors).
 create table cszerzo (
@@ -165,3 +169,4 @@ create table cszerzo (
 );
 create descending index cszerzo_sorszam_desc on cszerzo (sorszam);
 create index cszerzo_id on cszerzo (id);
+create index cszerzo_kereso on cszerzo computed by (lower(szerzo) collate UTF8);

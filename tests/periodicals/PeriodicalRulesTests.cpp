@@ -192,8 +192,12 @@ TEST_F(PeriodicalTest, TitleSearchFindsTitlesThatBeginWithTheWordInAnyCase)
     EXPECT_EQ(titlesFound("C"), QStringList { "Csodák világa" });
     EXPECT_EQ(titlesFound("g"), QStringList { "Gyógyszerész" });
     EXPECT_EQ(titlesFound("föld"), QStringList {});
-    EXPECT_EQ(Titles::titlePattern(QStringLiteral("ÁÉÍÓŐÖÚÜŰ")), QStringLiteral("áéíóőöúüű%"));
-    EXPECT_EQ(Titles::titlePattern(QString(40, QLatin1Char('A'))), QString(29, QLatin1Char('a')) + QLatin1Char('%'));
+    // Only the first 29 typed characters count.
+    newTitle({ { "fc", QStringLiteral("Magyar Tudományos Akadémia Értesítője") } });
+    EXPECT_EQ(
+        titlesFound("MAGYAR TUDOMÁNYOS AKADÉMIA ÉRTEKEZÉSEI"), QStringList { "Magyar Tudományos Akadémia Értesítője" });
+    newTitle({ { "fc", QStringLiteral("Ősi Úti Ütközet Űrhajó") } });
+    EXPECT_EQ(titlesFound("ŐSI ÚTI ÜTKÖZET ŰR"), QStringList { "Ősi Úti Ütközet Űrhajó" });
 
     // Numbers: a text that is not a whole number gives a message, not a database error.
     EXPECT_EQ(search.search(Titles::Criterion::Key, QStringLiteral("abc"), found).message,
