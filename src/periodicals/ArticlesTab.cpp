@@ -1,6 +1,7 @@
 #include "periodicals/ArticlesTab.h"
 
 #include "periodicals/Codes.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -184,8 +185,15 @@ void ArticlesTab::showResult(const Outcome& outcome)
         shared_.ctx.dialogs.warning(outcome.message);
 }
 
+bool ArticlesTab::settleChanges()
+{
+    return platform::keepChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return save(); });
+}
+
 void ArticlesTab::search()
 {
+    if (!settleChanges())
+        return;
     try {
         showResult(articles_.search(Articles::fromCaption(criterion_->currentText()), searchText_->text(), rows_));
         opened_ = true;
@@ -196,6 +204,8 @@ void ArticlesTab::search()
 
 void ArticlesTab::step(bool forward)
 {
+    if (!settleChanges())
+        return;
     try {
         if (articles_.step(Articles::fromCaption(criterion_->currentText()), forward, rows_))
             showResult({ rows_.count(), {} });
@@ -206,6 +216,8 @@ void ArticlesTab::step(bool forward)
 
 void ArticlesTab::newArticle()
 {
+    if (!settleChanges())
+        return;
     try {
         if (!rows_.isOpen()) {
             Articles::openEmpty(rows_);

@@ -33,6 +33,9 @@ public:
     // Leaving the tab: the articles closed.
     void deactivate();
 
+    // The unsaved-changes question before typed changes would be thrown away: true when the
+    // operation may go on (nothing changed, saved, or the librarian discarded the changes).
+    bool settleChanges();
     void search();
     void step(bool forward);
     void newArticle();

@@ -7,6 +7,7 @@
 #include "platform/CloseWindow.h"
 #include "platform/FunctionKeyInput.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +144,16 @@ void PeriodicalsWindow::setTabPage(Tab tab, QWidget* page)
 void PeriodicalsWindow::tabChanged(int index)
 {
     const int previous = currentTab_;
+    // Leaving a tab closes its rows: typed changes there are asked about first, and the tab stays
+    // when the librarian keeps them.
+    const bool settled = previous == Articles ? articlesTab_->settleChanges()
+        : previous == Subscriptions           ? subscriptionsTab_->settleChanges()
+                                              : true;
+    if (!settled) {
+        const QSignalBlocker block(tabs_);
+        tabs_->setCurrentIndex(previous);
+        return;
+    }
     currentTab_ = index;
     if (previous == Articles && index != Articles)
         articlesTab_->deactivate();
@@ -177,6 +188,16 @@ void PeriodicalsWindow::focusLost()
         || (currentTab_ == Subscriptions && subscriptionsTab_->form().isModified()))
         return;
     tabs_->setCurrentIndex(Bibliography);
+}
+
+void PeriodicalsWindow::closeEvent(QCloseEvent* event)
+{
+    const bool mayClose
+        = titleTab_->settleChanges() && subscriptionsTab_->settleChanges() && articlesTab_->settleChanges();
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void PeriodicalsWindow::showEvent(QShowEvent* event)

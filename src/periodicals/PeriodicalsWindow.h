@@ -57,6 +57,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing (close box, "Kilépés", logout) asks about every tab's unsaved changes first.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void tabChanged(int index);

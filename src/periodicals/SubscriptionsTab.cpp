@@ -2,8 +2,10 @@
 
 #include "periodicals/Codes.h"
 #include "platform/RowSetGrid.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +54,8 @@ SubscriptionsTab::SubscriptionsTab(Shared& shared, QWidget* parent)
     grid_->setReadOnly(true);
     grid_->setMinimumHeight(180);
     connect(grid_->view(), &QTableView::clicked, this, &SubscriptionsTab::rowClicked);
+    grid_->view()->viewport()->installEventFilter(this);
+    grid_->view()->installEventFilter(this);
 
     auto* fields = new QFormLayout;
     form_.addRows(fields,
@@ -151,8 +155,25 @@ void SubscriptionsTab::close()
     }
 }
 
+bool SubscriptionsTab::settleChanges()
+{
+    return platform::keepChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return save(); });
+}
+
+bool SubscriptionsTab::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click or a key in the grid moves to another subscription: typed changes are asked about
+    // first, and stay (the move is dropped) when the librarian keeps them.
+    const bool moving = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress;
+    if (moving && form_.isModified() && !settleChanges())
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void SubscriptionsTab::newRow()
 {
+    if (!settleChanges())
+        return;
     if (shared_.titleId() <= 0) {
         shared_.ctx.dialogs.warning(Subscriptions::titleRequiredMessage());
         return;

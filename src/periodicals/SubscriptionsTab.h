@@ -32,11 +32,17 @@ public:
     void activate();
     // The subscription rows closed (entering "Bibliográfia").
     void close();
+    // The unsaved-changes question before typed changes would be thrown away: true when the
+    // operation may go on (nothing changed, saved, or the librarian discarded the changes).
+    bool settleChanges();
     void newRow();
     bool save();
     void remove();
     // Fills the location list from its table.
     void fillLists();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rowClicked();

@@ -1,6 +1,7 @@
 #include "periodicals/TitleTab.h"
 
 #include "periodicals/Codes.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -179,8 +180,15 @@ void TitleTab::showResult(const Outcome& outcome)
         shared_.ctx.dialogs.warning(outcome.message);
 }
 
+bool TitleTab::settleChanges()
+{
+    return platform::keepChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return save(); });
+}
+
 void TitleTab::search()
 {
+    if (!settleChanges())
+        return;
     try {
         showResult(titles_.search(Titles::fromCaption(criterion_->currentText()), searchText_->text(), shared_.titles));
     } catch (const db::DbError& e) {
@@ -190,6 +198,8 @@ void TitleTab::search()
 
 void TitleTab::step(bool forward)
 {
+    if (!settleChanges())
+        return;
     try {
         if (titles_.step(Titles::fromCaption(criterion_->currentText()), forward, shared_.titles))
             showResult({ shared_.titles.count(), {} });
@@ -219,6 +229,8 @@ void TitleTab::ensureTitle()
 
 void TitleTab::newTitle()
 {
+    if (!settleChanges())
+        return;
     try {
         if (!shared_.titles.isOpen())
             closeRows(shared_.titles, QStringLiteral("periodika"));

@@ -35,6 +35,9 @@ public:
     bool save();
     // No title loaded any more (the lists tab works without one).
     void closeTitle();
+    // The unsaved-changes question before typed changes would be thrown away: true when the
+    // operation may go on (nothing changed, saved, or the librarian discarded the changes).
+    bool settleChanges();
     // Fills the language and supplier lists from their tables.
     void fillLists();
     // With no title loaded the form stands ready for a new one (typed text is never lost).

@@ -4,6 +4,7 @@
 #include "periodicals/TitleTab.h"
 #include "platform/MenuActions.h"
 #include "platform/RowSetGrid.h"
+#include "platform/UnsavedChanges.h"
 #include "shell/MainWindow.h"
 #include "support/TestDatabase.h"
 
@@ -263,6 +264,58 @@ TEST_F(PeriodicalsWindowTest, StepsBySorszamAndGoesBackToBibliografiaWhenAnother
     main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
     EXPECT_EQ(window->tabs()->currentIndex(), PeriodicalsWindow::Articles);
     EXPECT_EQ(window->articlesTab()->form().text("ccim"), QStringLiteral("Félbehagyott cikk"));
+}
+
+TEST_F(PeriodicalsWindowTest, TypedChangesAreAskedAboutBeforeASearchATabChangeOrClosingThrowsThemAway)
+{
+    db.exec("insert into periodika (id, fc) values (1, 'Nők Lapja')");
+    db.exec("insert into periodika (id, fc) values (2, 'Népszava')");
+    PeriodicalsWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    TitleTab* titles = window->titleTab();
+    type(titles->searchText(), "n");
+    QTest::keyClick(titles->searchText(), Qt::Key_Return);
+    ASSERT_EQ(titles->countLabel()->text(), QStringLiteral("2 db"));
+
+    // "Mégse" keeps the typed title; "Nem" throws it away and steps on.
+    type(titles->form().editor("ac"), "családi magazin");
+    dialogs.answer(QMessageBox::Cancel);
+    button(titles, "btnNext")->click();
+    EXPECT_EQ(titles->form().text("ac"), QStringLiteral("családi magazin"));
+    EXPECT_EQ(dialogs.texts("question"), QStringList { platform::unsavedChangesQuestion() });
+    dialogs.answer(QMessageBox::No);
+    button(titles, "btnNext")->click(); // "Népszava" comes before "Nők Lapja"
+    EXPECT_EQ(window->currentTitleId(), 1);
+    EXPECT_TRUE(db.scalar("select ac from periodika where id = 2").isNull());
+
+    // "Igen" saves before the new title starts.
+    type(titles->form().editor("ac"), "napilap");
+    dialogs.answer(QMessageBox::Yes);
+    button(titles, "btnNew")->click();
+    EXPECT_EQ(db.scalar("select ac from periodika where id = 1").toString(), QStringLiteral("napilap"));
+    EXPECT_TRUE(titles->isNewTitle());
+
+    // An article being typed keeps its tab when the librarian cancels.
+    window->tabs()->setCurrentIndex(PeriodicalsWindow::Articles);
+    type(window->articlesTab()->form().editor("ccim"), "Cikk félúton");
+    dialogs.answer(QMessageBox::Cancel);
+    window->tabs()->setCurrentIndex(PeriodicalsWindow::Bibliography);
+    EXPECT_EQ(window->tabs()->currentIndex(), PeriodicalsWindow::Articles);
+    EXPECT_EQ(window->articlesTab()->form().text("ccim"), QStringLiteral("Cikk félúton"));
+
+    // Closing asks too; "Mégse" leaves the screen open with the text.
+    dialogs.answer(QMessageBox::Cancel);
+    button(titles, "btnExit")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(window->articlesTab()->form().text("ccim"), QStringLiteral("Cikk félúton"));
+    // "Nem" closes it without storing the article.
+    dialogs.answer(QMessageBox::No);
+    button(titles, "btnExit")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 0);
+    EXPECT_EQ(db.scalar("select count(*) from cikk").toInt(), 0);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
 } // namespace
