@@ -29,6 +29,8 @@ RowSetModel::RowSetModel(db::RowSet& rows, QList<GridColumn> columns, QObject* p
             endResetModel();
         } else if (count > 0) {
             emit dataChanged(index(0, 0), index(count - 1, columnCount() - 1));
+            // The "*" of the row being edited comes and goes with the row set's state.
+            emit headerDataChanged(Qt::Vertical, 0, count - 1);
         }
     };
     connect(&rows_, &db::RowSet::reloaded, this, [this, cachedCount] {

@@ -1,0 +1,230 @@
+#include "periodicals/PeriodicalsWindow.h"
+
+#include "periodicals/ArticlesTab.h"
+#include "periodicals/Shared.h"
+#include "periodicals/SubscriptionsTab.h"
+#include "periodicals/TitleTab.h"
+#include "platform/CloseWindow.h"
+#include "platform/FunctionKeyInput.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zentar::periodicals {
+
+namespace {
+
+// The captions of the eight tabs, in order.
+const char* const kTabCaptions[] = { "&Bibliográfia", "&Előfiz. adatok", "&Cardexlap", "Carde&x", "&Kiadás elsz.",
+    "&Lista", "&Cikkek", "Mikrofilm" };
+const char* const kPlaceholderNames[]
+    = { "", "", "cardexSheetTab", "cardexTab", "invoicesTab", "listsTab", "", "microfilmTab" };
+
+} // namespace
+
+PeriodicalsWindow::PeriodicalsWindow(platform::AppContext& context, QWidget* parent)
+    : QWidget(parent)
+    , shared_(std::make_unique<Shared>(context, this))
+{
+    setObjectName(QStringLiteral("periodicalsWindow"));
+    setWindowTitle(caption());
+    Titles::setStatements(shared_->titles);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("periodicalsContent"));
+    auto* librarian = new QLineEdit(context.login.librarianName(), content);
+    librarian->setObjectName(QStringLiteral("librarian"));
+    librarian->setReadOnly(true);
+    librarian->setMaximumWidth(260);
+    key_ = new QLineEdit(content);
+    key_->setObjectName(QStringLiteral("titleKey"));
+    key_->setReadOnly(true);
+    key_->setMaximumWidth(100);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel(QStringLiteral("Könyvtáros:"), content));
+    header->addWidget(librarian);
+    header->addSpacing(30);
+    header->addWidget(new QLabel(QStringLiteral("Sorszám:"), content));
+    header->addWidget(key_);
+    header->addStretch();
+
+    tabs_ = new QTabWidget(content);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    titleTab_ = new TitleTab(*shared_, tabs_);
+    subscriptionsTab_ = new SubscriptionsTab(*shared_, tabs_);
+    articlesTab_ = new ArticlesTab(*shared_, tabs_);
+    for (int tab = Bibliography; tab <= Microfilm; ++tab) {
+        QWidget* page = nullptr;
+        if (tab == Bibliography)
+            page = titleTab_;
+        else if (tab == Subscriptions)
+            page = subscriptionsTab_;
+        else if (tab == Articles)
+            page = articlesTab_;
+        else {
+            // Filled by the cardex, invoice and list pages; microfilms have no page of their own.
+            page = new QWidget(tabs_);
+            page->setObjectName(QLatin1String(kPlaceholderNames[tab]));
+        }
+        tabs_->addTab(page, QString::fromUtf8(kTabCaptions[tab]));
+        if (tab != Bibliography && tab != Subscriptions && tab != Articles)
+            tabs_->setTabEnabled(tab, false);
+    }
+
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->addLayout(header);
+    contentLayout->addWidget(tabs_, 1);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+
+    functionKeys_ = new platform::FunctionKeyInput(platform::FunctionKeyInput::textsFor(context), this);
+    functionKeys_->install(content);
+
+    connect(tabs_, &QTabWidget::currentChanged, this, &PeriodicalsWindow::tabChanged);
+    connect(&shared_->titles, &db::RowSet::currentChanged, this, &PeriodicalsWindow::showKey);
+    connect(&shared_->titles, &db::RowSet::stateChanged, this, &PeriodicalsWindow::showKey);
+    connect(titleTab_, &TitleTab::scrollTop, this, &PeriodicalsWindow::scrollToTop);
+    connect(titleTab_, &TitleTab::exitRequested, this, [this] { platform::closeWindow(this); });
+
+    try {
+        closeRows(shared_->titles, QStringLiteral("periodika")); // no title yet: the form stands ready for a new one
+    } catch (const db::DbError& e) {
+        context.dialogs.showDbError(e);
+    }
+    titleTab_->countLabel()->setText(countText(0));
+    resize(1280, 860);
+}
+
+PeriodicalsWindow::~PeriodicalsWindow() = default;
+
+int PeriodicalsWindow::currentTitleId() const
+{
+    return shared_->titleId();
+}
+
+void PeriodicalsWindow::showKey()
+{
+    const int id = shared_->titleId();
+    key_->setText(id > 0 ? QString::number(id) : QString());
+}
+
+void PeriodicalsWindow::scrollToTop()
+{
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
+void PeriodicalsWindow::setTabPage(Tab tab, QWidget* page)
+{
+    const bool current = tabs_->currentIndex() == tab;
+    const QSignalBlocker block(tabs_);
+    QWidget* old = tabs_->widget(tab);
+    tabs_->removeTab(tab);
+    tabs_->insertTab(tab, page, QString::fromUtf8(kTabCaptions[tab]));
+    tabs_->setTabEnabled(tab, true);
+    if (current)
+        tabs_->setCurrentIndex(tab);
+    delete old;
+    functionKeys_->install(page);
+}
+
+void PeriodicalsWindow::tabChanged(int index)
+{
+    const int previous = currentTab_;
+    // Leaving a tab closes its rows: typed changes there are asked about first, and the tab stays
+    // when the librarian keeps them.
+    const bool settled = previous == Articles ? articlesTab_->settleChanges()
+        : previous == Subscriptions           ? subscriptionsTab_->settleChanges()
+                                              : true;
+    if (!settled) {
+        const QSignalBlocker block(tabs_);
+        tabs_->setCurrentIndex(previous);
+        return;
+    }
+    currentTab_ = index;
+    if (previous == Articles && index != Articles)
+        articlesTab_->deactivate();
+    switch (index) {
+    case Bibliography:
+        subscriptionsTab_->close();
+        titleTab_->fillLists();
+        titleTab_->ensureTitle();
+        break;
+    case Subscriptions:
+        subscriptionsTab_->activate();
+        break;
+    case Lists:
+        titleTab_->closeTitle();
+        break;
+    case Articles:
+        articlesTab_->activate();
+        break;
+    default:
+        break;
+    }
+    scrollToTop();
+    emit tabEntered(index, previous);
+}
+
+void PeriodicalsWindow::focusLost()
+{
+    if (currentTab_ == Bibliography)
+        return;
+    // Unsaved changes on the tab shown stay where they are.
+    if ((currentTab_ == Articles && articlesTab_->form().isModified())
+        || (currentTab_ == Subscriptions && subscriptionsTab_->form().isModified()))
+        return;
+    tabs_->setCurrentIndex(Bibliography);
+}
+
+void PeriodicalsWindow::closeEvent(QCloseEvent* event)
+{
+    const bool mayClose
+        = titleTab_->settleChanges() && subscriptionsTab_->settleChanges() && articlesTab_->settleChanges();
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void PeriodicalsWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || frame == frame_)
+        return;
+    frame_ = frame;
+    if (QMdiArea* area = frame->mdiArea()) {
+        // Another working window activated: the focus left this screen. (No window at all means
+        // another program or a message box took the focus, which is not leaving the screen.)
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* activated) {
+            if (activated && activated != frame_)
+                focusLost();
+        });
+    }
+}
+
+PeriodicalsWindow* openPeriodicalsWindow(platform::AppContext& context)
+{
+    auto* window = new PeriodicalsWindow(context);
+    context.host().showChild(window);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        frame->showMaximized();
+    window->titleTab()->searchText()->setFocus();
+    return window;
+}
+
+} // namespace zentar::periodicals

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "db/RowSet.h"
+#include "periodicals/Records.h"
+#include "platform/AppContext.h"
+#include "platform/Buttons.h"
+#include "platform/DataForm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QSignalBlocker>
+#include <QStringList>
+
+// What the tabs of the periodicals screen share: the program and the current title.
+namespace zentar::periodicals {
+
+struct Shared {
+    Shared(platform::AppContext& context, QObject* owner)
+        : ctx(context)
+        , titles(context.db, owner)
+    {
+    }
+
+    // The key of the title shown; 0 for none or a new, unsaved one.
+    int titleId() const
+    {
+        return titles.state() == db::RowSet::State::Insert ? 0 : titles.value(QStringLiteral("id")).toInt();
+    }
+    Stamp stamp() const { return { ctx.login.librarianName(), ctx.today() }; }
+
+    platform::AppContext& ctx;
+    db::RowSet titles; // the result of the last title search, its current row the title shown
+};
+
+using platform::makeButton;
+
+inline QString countText(int n)
+{
+    return QStringLiteral("%1 db").arg(n);
+}
+
+// The non-empty texts of the first column of a statement's rows.
+inline QStringList listOf(db::Connection& db, const QString& sql)
+{
+    QStringList out;
+    for (const QVariantMap& row : db.rows(sql)) {
+        const QString text = row.isEmpty() ? QString() : row.first().toString();
+        if (!text.isEmpty())
+            out << text;
+    }
+    return out;
+}
+
+// Replaces the items of an editable drop-down list, keeping the text shown.
+inline void refill(QComboBox* combo, const QStringList& items)
+{
+    const QString text = combo->currentText();
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable())
+        combo->setEditText(text);
+    else
+        combo->setCurrentIndex(combo->findText(text));
+}
+
+// The read-only stamps "Katalogizálta:" (kvtaros1, rdatum) and `modifiedCaption` (kvtaros2, mdatum),
+// one grid row each in columns 2 and 3 from `row` on; `row` moves past them.
+void addStampRows(platform::DataForm& form, QGridLayout* grid, int& row, const QString& modifiedCaption);
+
+// The lists the screen fills from the reference tables when it opens.
+QStringList languageList(db::Connection& db);
+QStringList locationList(db::Connection& db);
+QStringList supplierList(db::Connection& db);
+QStringList periodicalTitleList(db::Connection& db);
+
+} // namespace zentar::periodicals
