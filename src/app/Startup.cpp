@@ -140,8 +140,8 @@ int run(platform::Dialogs& dialogs, const QString& workFolder)
     if (application)
         application->setDialogs(&dialogs);
     window.showMaximized();
-    // SIGTERM / SIGINT close the program as the close box does (installed after the database
-    // connection, so the engine's own handler does not close it under the running program).
+    // SIGTERM / SIGINT (blocked and waited for since main() began) close the program as the
+    // close box does.
     platform::StopSignals stopSignals([&window] {
         if (window.close())
             QApplication::quit();

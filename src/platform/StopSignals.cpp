@@ -3,10 +3,11 @@
 #include <QSocketNotifier>
 
 #ifndef Q_OS_WIN
-#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #endif
 
@@ -16,27 +17,43 @@ namespace zentar::platform {
 
 namespace {
 
-int pipeEnds[2] = {-1, -1};
-struct sigaction previousTerm {};
-struct sigaction previousInt {};
+int pipeEnds[2] = {-1, -1}; // [0] written by the waiting thread, [1] read in the event loop
 
-extern "C" void onStopSignal(int signal)
+sigset_t stopSignalSet()
 {
-    const int saved = errno;
-    const char byte = char(signal);
-    [[maybe_unused]] const auto written = ::write(pipeEnds[0], &byte, 1);
-    errno = saved;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
 }
 
 } // namespace
 
-StopSignals::StopSignals(std::function<void()> onStop, QObject* parent) : QObject(parent), onStop_(std::move(onStop))
+void StopSignals::blockEarly()
 {
     if (pipeEnds[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, pipeEnds) != 0)
         return;
-    ::fcntl(pipeEnds[0], F_SETFL, ::fcntl(pipeEnds[0], F_GETFL) | O_NONBLOCK);
     ::fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC);
     ::fcntl(pipeEnds[1], F_SETFD, FD_CLOEXEC);
+    const sigset_t set = stopSignalSet();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([] {
+        const sigset_t waited = stopSignalSet();
+        for (;;) {
+            int signal = 0;
+            if (::sigwait(&waited, &signal) != 0)
+                continue;
+            const char byte = char(signal);
+            [[maybe_unused]] const auto written = ::write(pipeEnds[0], &byte, 1);
+        }
+    }).detach();
+}
+
+StopSignals::StopSignals(std::function<void()> onStop, QObject* parent) : QObject(parent), onStop_(std::move(onStop))
+{
+    if (pipeEnds[1] < 0)
+        return;
     notifier_ = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
@@ -44,29 +61,17 @@ StopSignals::StopSignals(std::function<void()> onStop, QObject* parent) : QObjec
         if (onStop_)
             onStop_();
     });
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, &previousTerm);
-    ::sigaction(SIGINT, &action, &previousInt);
 }
 
 StopSignals::~StopSignals()
 {
-    if (!notifier_)
-        return;
-    ::sigaction(SIGTERM, &previousTerm, nullptr);
-    ::sigaction(SIGINT, &previousInt, nullptr);
     delete notifier_;
     notifier_ = nullptr;
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    pipeEnds[0] = pipeEnds[1] = -1;
 }
 
 #else
 
+void StopSignals::blockEarly() {}
 StopSignals::StopSignals(std::function<void()> onStop, QObject* parent) : QObject(parent), onStop_(std::move(onStop)) {}
 StopSignals::~StopSignals() = default;
 

@@ -172,7 +172,7 @@ TEST_P(StopSignalTest, EndsTheProgramCleanly)
     while (!hasStopSocket(program.processId()) && started.elapsed() < 120000)
         QThread::msleep(50);
     ASSERT_TRUE(hasStopSocket(program.processId()));
-    QThread::msleep(1000); // the event loop running
+    QThread::msleep(3000); // the database open and the event loop running
     ASSERT_EQ(program.state(), QProcess::Running);
     ::kill(pid_t(program.processId()), GetParam());
     const bool ended = program.waitForFinished(2000);
@@ -185,9 +185,7 @@ TEST_P(StopSignalTest, EndsTheProgramCleanly)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-// Disabled: the moment the program's own handler is in place is not yet detected reliably (other
-// sockets open before its pair); run by hand with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT),
                          [](const auto& info) { return std::string(info.param == SIGTERM ? "Term" : "Int"); });
 
 // Qt's own dialogs and buttons speak Hungarian.

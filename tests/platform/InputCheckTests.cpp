@@ -197,6 +197,7 @@ TEST_F(InputCheckTest, GridCellsReadDatesNumbersAndTextsByTheirColumnAndKeepTheR
         editor->selectAll();
         QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits Enter's text through a queued call
         const bool refused = !c.message.isEmpty();
         EXPECT_EQ(dialogs.texts("warning"), refused ? QStringList { c.message } : QStringList {});
         EXPECT_TRUE(rows->isEditing());

@@ -94,9 +94,10 @@ TEST_F(MainWindowTest, EachChoiceOfAMenuItemOpensANewWindow)
     help->trigger();
     help->trigger();
     EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
-    // Logging out leaves them open.
+    // Logging out closes the working windows (nothing in them is unsaved here).
     window.action(QString::fromLatin1(m::Logout))->trigger();
-    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 0);
 }
 
 TEST_F(MainWindowTest, DatabaseErrorOfAnOpenerIsShownAndTheProgramGoesOn)
