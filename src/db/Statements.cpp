@@ -1,6 +1,5 @@
 #include "db/Statements.h"
 
-#include "db/RowSet.h"
 
 namespace zentar::db {
 
@@ -24,13 +23,6 @@ QString updateStatement(const QString& table, const QStringList& columns, const 
 QString deleteStatement(const QString& table, const QString& key)
 {
     return QStringLiteral("delete from %1 where %2=:old_%2").arg(table, key);
-}
-
-void setTableStatements(RowSet& rows, const QString& table, const QStringList& columns, const QString& key)
-{
-    rows.setInsertSql(insertStatement(table, columns));
-    rows.setUpdateSql(updateStatement(table, columns, key));
-    rows.setDeleteSql(deleteStatement(table, key));
 }
 
 } // namespace zentar::db

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace zentar::db {
+#include "db/TableStatements.h"
 
-class RowSet;
+namespace zentar::db {
 
 // The write statements of a row set over one table, built from program constants (table and
 // column names, never user text):
@@ -15,7 +15,7 @@ class RowSet;
 QString insertStatement(const QString& table, const QStringList& columns);
 QString updateStatement(const QString& table, const QStringList& columns, const QString& key);
 QString deleteStatement(const QString& table, const QString& key);
-// Gives `rows` all three.
-void setTableStatements(RowSet& rows, const QString& table, const QStringList& columns, const QString& key);
+// All three for a row set: db::setTableStatements (db/TableStatements.h), which also serves tables
+// without a key.
 
 } // namespace zentar::db

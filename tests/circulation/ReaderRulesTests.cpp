@@ -201,7 +201,7 @@ TEST_F(ReaderDataTest, FactsOfAShownReader)
 {
     db.exec("insert into olvkat (katnev, kolcsdok, tagdij) values ('Diák', 5, 1500)");
     db.exec("insert into olvkat (katnev, kolcsdok, tagdij) values ('Nyugdíjas', -1, -1)");
-    db.exec("insert into kesed (id, kesdij) values (2, 300)");
+    db.exec("update or insert into kesed (id, kesdij) values (2, 300) matching (id)"); // levels 0-3 are delivered
     addReader(1, "Kiss Anna", "A1", 1,
         { { "kat", "Diák" }, { "beirdatum", QDate(2023, 3, 14) }, { "keskod", 2 }, { "allvaros", "Pécs" } });
     addLoan("A1", "K1", QDate(2024, 3, 14));
