@@ -18,6 +18,13 @@ RowSetModel::RowSetModel(db::RowSet& rows, QList<GridColumn> columns, QObject* p
     , rows_(rows)
     , columns_(std::move(columns))
 {
+    // A window's row set (a member) is destroyed before its child widgets: from then on the grid
+    // shows nothing instead of reading a destroyed object while the view is torn down.
+    connect(&rows_, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        rowsGone_ = true;
+        endResetModel();
+    });
     for (const GridColumn& c : columns_)
         rows_.setCaption(c.field, c.title);
     auto cachedCount = std::make_shared<int>(rowCount());
@@ -49,7 +56,7 @@ RowSetModel::RowSetModel(db::RowSet& rows, QList<GridColumn> columns, QObject* p
 
 int RowSetModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid())
+    if (parent.isValid() || rowsGone_)
         return 0;
     return rows_.count() + (rows_.state() == db::RowSet::State::Insert ? 1 : 0);
 }
@@ -61,6 +68,8 @@ int RowSetModel::columnCount(const QModelIndex& parent) const
 
 int RowSetModel::editingRow() const
 {
+    if (rowsGone_)
+        return -1;
     switch (rows_.state()) {
     case db::RowSet::State::Insert:
         return rows_.count();

@@ -57,6 +57,7 @@ public:
 
 private:
     db::RowSet& rows_;
+    bool rowsGone_ = false; // the row set was destroyed before the grid showing it
     QList<GridColumn> columns_;
     bool readOnly_ = false;
 };
