@@ -8,8 +8,10 @@ namespace report = platform::report;
 
 namespace {
 
-// Fixed-pitch fonts: every column starts under the first letter of its caption.
-constexpr double kDiscardSize = 6.2;
+// Fixed-pitch fonts: every column starts under the first letter of its caption. The discard
+// caption line is 215 characters: at 5.8 points it is 265 mm, inside the 277 mm of a landscape
+// page between 10 mm margins.
+constexpr double kDiscardSize = 5.8;
 constexpr double kShortageSize = 6.5;
 double charWidth(double size)
 {
@@ -102,16 +104,19 @@ report::Document discardList(const DiscardPrint& print, const QList<QVariantMap>
                        << at.column(QStringLiteral("_leltar"), QStringLiteral("Leltári szám"), 25)
                        << at.column(QStringLiteral("szerzo"), QStringLiteral("Szerző"), 38)
                        << at.column(QStringLiteral("cim"), QStringLiteral("Cím"), 66)
-                       << at.column(QStringLiteral("_db"), QStringLiteral("db"), 10)
+                       << at.column(QStringLiteral("_db"), QStringLiteral("db"), 8)
                        << at.column(QStringLiteral("_ar"), QStringLiteral("Érték"), 10, Qt::AlignRight)
-                       << at.column(QStringLiteral("pnem"), QStringLiteral("Érték") + QString(), 0)
+                       << at.column(QStringLiteral("pnem"), QStringLiteral("Érték"), 4)
                        << at.column(QStringLiteral("szakj"), QStringLiteral("Szakjelzet"), 10)
                        << at.column(QStringLiteral("raktj"), QStringLiteral("Raktári jelzet"), 16)
                        << at.column(QStringLiteral("torles"), QStringLiteral("Törlés oka"), 15)
                        << at.column(QStringLiteral("lhely"), QStringLiteral("Lelőhely"), 20);
-    // The currency right after the value.
-    definition.columns[6].x += 11 * at.cw;
-    definition.columns[6].width = 4 * at.cw;
+    // The value ends under the end of "Érték" + 1 and the currency follows it, both before
+    // "Szakjelzet" (12 characters after "Érték"); the value starts after the "db" column.
+    definition.columns[5].x -= 4 * at.cw;
+    definition.columns[6].x += 7 * at.cw;
+    // The location takes what is left of the line up to the right margin (277 mm).
+    definition.columns[10].width = 277 - definition.columns[10].x;
 
     const report::Font summary = report::Font().withSize(9);
     const report::Font bold = summary.withBold();
@@ -121,16 +126,23 @@ report::Document discardList(const DiscardPrint& print, const QList<QVariantMap>
         { report::Cell(QStringLiteral("Összesen:"), 0, 40), report::Cell(QStringLiteral("%1db").arg(units), dbX, 20),
             report::Cell(money(value) + QStringLiteral("HUF"), dbX + 20, 40) },
         bold) << report::Line(QString());
+    // A caption of two parts ("1,2,3 / 908, 92/99") stands on two lines above its counter.
     QList<report::Cell> subjectCaptions { report::Cell(QStringLiteral("Összesítés:"), 0, 30) };
+    QList<report::Cell> subjectCaptions2;
     QList<report::Cell> subjectValues { report::Cell(QString(), 0, 30) };
     double x = 32;
     for (const auto& [caption, count] : print.subjects) {
-        subjectCaptions << report::Cell(caption, x, 28, Qt::AlignHCenter);
+        const QStringList parts = caption.split(QStringLiteral(" / "));
+        subjectCaptions << report::Cell(parts.first(), x, 28, Qt::AlignHCenter);
+        if (parts.size() > 1)
+            subjectCaptions2 << report::Cell(parts.mid(1).join(QStringLiteral(" / ")), x, 28, Qt::AlignHCenter);
         subjectValues << report::Cell(QString::number(count), x, 28, Qt::AlignHCenter);
         x += 30;
     }
-    definition.summary << report::Line(subjectCaptions, bold) << report::Line(subjectValues, summary)
-                       << report::Line(QString());
+    definition.summary << report::Line(subjectCaptions, bold);
+    if (!subjectCaptions2.isEmpty())
+        definition.summary << report::Line(subjectCaptions2, bold);
+    definition.summary << report::Line(subjectValues, summary) << report::Line(QString());
     QList<report::Cell> reasonCells;
     x = 0;
     for (const auto& [caption, count] : print.reasons) {

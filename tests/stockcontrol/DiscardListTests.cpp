@@ -1,8 +1,12 @@
 // The discard list's rules: the write-off of a list, the item lookup, the files and the printout's
 // counters, against a real database.
 #include "platform/TextFile.h"
+#include "reports/StockControlReports.h"
 #include "stockcontrol/DiscardList.h"
 #include "stockcontrol/StockFixture.h"
+
+#include <algorithm>
+#include <optional>
 
 using namespace zentar;
 namespace discard = stockcontrol::discard;
@@ -264,6 +268,45 @@ TEST_F(DiscardListTest, ThePrintoutCountsUnitsBySubjectAndReason)
     EXPECT_EQ(c.reason[4], 0);
     EXPECT_EQ(c.units, 4);
     EXPECT_DOUBLE_EQ(c.value, 150);
+}
+
+// Every text of a printed list line stays between the margins of the landscape page, no cell runs
+// into the next one (the value, its currency and the subject class once overlapped), and the
+// two-part subject caption is printed whole.
+TEST_F(DiscardListTest, ThePrintedListLineFitsThePageAndItsCellsDoNotOverlap)
+{
+    const QList<QVariantMap> rows { { { "lbetu", "K" }, { "lszam", 123456 }, { "lszam2", 7 },
+        { "szerzo", QString(38, QLatin1Char('S')) }, { "cim", QString(66, QLatin1Char('C')) }, { "db", 12345 },
+        { "ar", 999999.99 }, { "pnem", "HUF" }, { "szakj", "894.511.14" }, { "raktj", QString(16, QLatin1Char('R')) },
+        { "torles", "Áll. ell. hiány" }, { "lhely", QString(20, QLatin1Char('L')) }, { "doktipus", "Könyv" } } };
+    reports::stockcontrol::DiscardPrint print;
+    print.title = QStringLiteral("SELEJTJEGYZÉK  2024/1 (Könyv)");
+    print.subjects << qMakePair(QStringLiteral("0"), qint64(1))
+                   << qMakePair(QStringLiteral("1,2,3 / 908, 92/99"), qint64(2));
+    const auto document = reports::stockcontrol::discardList(print, rows);
+    ASSERT_FALSE(document.pages.isEmpty());
+    const auto& page = document.pages.first();
+    const double right = document.pageSize().width() - 10;
+
+    std::optional<double> top; // the list line: the row of its currency
+    for (const auto& item : page.texts) {
+        EXPECT_GE(item.rect.left(), 10 - 1e-6) << item.text.toStdString();
+        EXPECT_LE(item.rect.right(), right + 1e-6) << item.text.toStdString();
+        if (item.text == QStringLiteral("HUF"))
+            top = item.rect.top();
+    }
+    ASSERT_TRUE(top.has_value());
+    QList<platform::report::TextItem> line;
+    for (const auto& item : page.texts)
+        if (qAbs(item.rect.top() - *top) < 1e-6)
+            line << item;
+    ASSERT_GE(line.size(), 10);
+    std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.rect.left() < b.rect.left(); });
+    for (qsizetype i = 1; i < line.size(); ++i)
+        EXPECT_LE(line.at(i - 1).rect.right(), line.at(i).rect.left() + 1e-6)
+            << line.at(i - 1).text.toStdString() << " / " << line.at(i).text.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("1,2,3")));
+    EXPECT_TRUE(page.contains(QStringLiteral("908, 92/99")));
 }
 
 } // namespace
