@@ -2,6 +2,7 @@
 
 #include "platform/AppContext.h"
 #include "platform/MenuActions.h"
+#include "registers/AccessionsRegisterWindow.h"
 #include "registers/InventoryBookWindow.h"
 
 namespace zentar::registers {
@@ -10,6 +11,8 @@ void registerModule(platform::ModuleRegistry& registry)
 {
     registry.windows.add(
         menu::InventoryBook, [](platform::AppContext& ctx) { ctx.host().showChild(new InventoryBookWindow(ctx)); });
+    registry.windows.add(menu::GroupAccessions,
+        [](platform::AppContext& ctx) { ctx.host().showChild(new AccessionsRegisterWindow(ctx)); });
 }
 
 } // namespace zentar::registers
