@@ -3,6 +3,7 @@
 #include "platform/AppContext.h"
 #include "platform/MenuActions.h"
 #include "registers/AccessionsRegisterWindow.h"
+#include "registers/DeletionsRegisterWindow.h"
 #include "registers/InventoryBookWindow.h"
 
 namespace zentar::registers {
@@ -13,6 +14,8 @@ void registerModule(platform::ModuleRegistry& registry)
         menu::InventoryBook, [](platform::AppContext& ctx) { ctx.host().showChild(new InventoryBookWindow(ctx)); });
     registry.windows.add(menu::GroupAccessions,
         [](platform::AppContext& ctx) { ctx.host().showChild(new AccessionsRegisterWindow(ctx)); });
+    registry.windows.add(menu::GroupDeletions,
+        [](platform::AppContext& ctx) { ctx.host().showChild(new DeletionsRegisterWindow(ctx)); });
 }
 
 } // namespace zentar::registers
