@@ -5,6 +5,7 @@
 #include "registers/AccessionsRegisterWindow.h"
 #include "registers/DeletionsRegisterWindow.h"
 #include "registers/InventoryBookWindow.h"
+#include "registers/StockBalanceWindow.h"
 
 namespace zentar::registers {
 
@@ -16,6 +17,8 @@ void registerModule(platform::ModuleRegistry& registry)
         [](platform::AppContext& ctx) { ctx.host().showChild(new AccessionsRegisterWindow(ctx)); });
     registry.windows.add(menu::GroupDeletions,
         [](platform::AppContext& ctx) { ctx.host().showChild(new DeletionsRegisterWindow(ctx)); });
+    registry.windows.add(
+        menu::StockBalance, [](platform::AppContext& ctx) { ctx.host().showChild(new StockBalanceWindow(ctx)); });
 }
 
 } // namespace zentar::registers
