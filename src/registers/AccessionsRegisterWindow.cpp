@@ -103,6 +103,9 @@ void AccessionsRegisterWindow::importLot()
     for (const QString& warning : result.warnings)
         ctx_.dialogs.warning(warning);
     showImported(year(), result.entry.value(QStringLiteral("sorszam")).toInt());
+    // Ready for the next lot: the grid showing the new entry does not keep the cursor.
+    gynyt_->setFocus();
+    gynyt_->selectAll();
 }
 
 void AccessionsRegisterWindow::print()

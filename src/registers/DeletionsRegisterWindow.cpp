@@ -83,6 +83,9 @@ void DeletionsRegisterWindow::importList()
         break;
     }
     showImported(year(), result.entry.value(QStringLiteral("sorszam")).toInt());
+    // Ready for the next list: the grid showing the new entry does not keep the cursor.
+    list_->setFocus();
+    list_->selectAll();
 }
 
 void DeletionsRegisterWindow::print()

@@ -12,7 +12,7 @@ namespace {
 
 // The layouts are set in a fixed-pitch font, each value placed under its heading of the column
 // line: numbers end where their heading ends, texts start where it starts.
-constexpr double kSize = 6.0;
+constexpr double kSize = 6.4;
 double charWidth(double size)
 {
     return size * 25.4 / 72.0 * (1233.0 / 2048.0); // DejaVu Sans Mono: 1233/2048 of the size
@@ -162,9 +162,9 @@ report::Document accessions(
 
     Placer at(accessionsCaption());
     definition.columns << at.right(QStringLiteral("sorszam"), QStringLiteral("Sorszám"), number)
-                       << at.left(QStringLiteral("kelet"), QStringLiteral("Dátum"), 8, shortDate, -1)
-                       << at.left(QStringLiteral("szallito"), QStringLiteral("Besz.mód"), 8, plain, 1)
-                       << at.left(QStringLiteral("kisjegyz"), QStringLiteral("Kisjegyz"), 9);
+                       << at.left(QStringLiteral("kelet"), QStringLiteral("Dátum"), 8, shortDate)
+                       << at.left(QStringLiteral("szallito"), QStringLiteral("Besz.mód"), 7, plain, 3)
+                       << at.left(QStringLiteral("kisjegyz"), QStringLiteral("Kisjegyz"), 8, plain, 1);
     const QList<QPair<QString, QString>> numbers { { QStringLiteral("vetel"), QStringLiteral("Vétel") },
         { QStringLiteral("ajandek"), QStringLiteral("Ajándék") }, { QStringLiteral("konyv"), QStringLiteral("Könyv") },
         { QStringLiteral("av"), QStringLiteral("AV") }, { QStringLiteral("mmedia"), QStringLiteral("Mmédia") },
@@ -218,8 +218,8 @@ report::Document deletions(const QList<QVariantMap>& entries)
 
     Placer at(deletionsCaption());
     definition.columns << at.right(QStringLiteral("sorszam"), QStringLiteral("Sorszám"), number)
-                       << at.left(QStringLiteral("kelet"), QStringLiteral("Kelt"), 8, shortDate, -1)
-                       << at.left(QStringLiteral("tjegyzek"), QStringLiteral("Jegyzék"), 7, plain, 3);
+                       << at.left(QStringLiteral("kelet"), QStringLiteral("Kelt"), 8, shortDate)
+                       << at.left(QStringLiteral("tjegyzek"), QStringLiteral("Jegyzék"), 7, plain, 4);
     const QList<QPair<QString, QString>> numbers { { QStringLiteral("elhaszn"), QStringLiteral("Elhaszn") },
         { QStringLiteral("elavulas"), QStringLiteral("Elavul") },
         { QStringLiteral("folospld"), QStringLiteral("Fölös") },
