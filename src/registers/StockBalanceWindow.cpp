@@ -269,6 +269,13 @@ void StockBalanceWindow::newLine()
 {
     if (!keepChanges())
         return;
+    // Hand-entered lines (the opening stock) belong to the balance: while the minority
+    // collection's lines are shown, the year's balance lines are listed first.
+    if (table_ != QLatin1String("csoplkvo")) {
+        quarter_->setValue(0);
+        if (!list())
+            return;
+    }
     // Through the grid's own action: an open cell editor is closed first, so its text cannot
     // land in the new row.
     grid_->run(platform::RowSetGrid::Action::Append);

@@ -265,6 +265,14 @@ TEST_F(StockBalanceTest, WindowClosesAQuarterFromItsMenuItemAndTakesHandEnteredL
     EXPECT_TRUE(page.contains("92/99                   91"));
     EXPECT_TRUE(page.contains("ZENTAR Integrált Könyvtári Rendszer"));
     EXPECT_TRUE(page.contains("Gyarapodás"));
+
+    // "N" shows the minority collection's lines; a hand-entered line then goes to the balance.
+    window->findChild<QPushButton*>("btnMinority")->click();
+    EXPECT_EQ(window->shownTable(), "csoplkvossz");
+    EXPECT_EQ(window->rows().count(), 1);
+    window->findChild<QPushButton*>("btnNew")->click();
+    EXPECT_EQ(window->shownTable(), "csoplkvo");
+    EXPECT_EQ(window->rows().state(), db::RowSet::State::Insert);
 }
 
 } // namespace
