@@ -285,6 +285,30 @@ TEST_F(GroupRegisterTest, AccessionsRegisterPrintsTheQuarterAndInTheFourthTheYea
     EXPECT_EQ(window->summaryGrid()->rowCount(), 1);
 }
 
+TEST_F(GroupRegisterTest, AnEntryTypedByHandIsSavedAndDeletedOnlyAfterTheConfirmation)
+{
+    (*test::modules().windows.find(menu::GroupAccessions))(context());
+    auto* window = host.last<AccessionsRegisterWindow>();
+    ASSERT_TRUE(window);
+    find(window, "btnNew")->click();
+    ASSERT_EQ(window->rows().state(), db::RowSet::State::Insert);
+    window->rows().setValue("ev", 2024);
+    window->rows().setValue("nev", 2);
+    window->rows().setValue("sorszam", 7);
+    window->rows().setValue("kisjegyz", "kézi");
+    window->rows().setValue("vetel", 3);
+    find(window, "btnSave")->click();
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(db.scalar("select vetel from csoplkvgy where kisjegyz = 'kézi'").toInt(), 3);
+
+    dialogs.answerDelete(false);
+    find(window, "btnDelete")->click();
+    EXPECT_EQ(db.scalar("select count(*) from csoplkvgy").toInt(), 1);
+    dialogs.answerDelete(true);
+    find(window, "btnDelete")->click();
+    EXPECT_EQ(db.scalar("select count(*) from csoplkvgy").toInt(), 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Deletions
 
