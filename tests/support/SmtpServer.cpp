@@ -88,7 +88,10 @@ SmtpServer::SmtpServer(Options options)
 {
 }
 
-SmtpServer::~SmtpServer() { stop(); }
+SmtpServer::~SmtpServer()
+{
+    stop();
+}
 
 bool SmtpServer::start(QString* error)
 {
@@ -96,8 +99,8 @@ bool SmtpServer::start(QString* error)
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     process_->start(python(),
-                    { QStringLiteral("-c"), QString::fromUtf8(kServerScript), folder_.path(),
-                      QString::number(options_.refuseAfter), options_.user, options_.password });
+        { QStringLiteral("-c"), QString::fromUtf8(kServerScript), folder_.path(), QString::number(options_.refuseAfter),
+            options_.user, options_.password });
     const auto fail = [&](const QString& why) {
         if (error)
             *error = why + QStringLiteral(" ") + QString::fromUtf8(process_->readAllStandardError());
