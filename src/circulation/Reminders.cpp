@@ -12,8 +12,14 @@ namespace zentar::circulation::reminders {
 
 namespace {
 
-QString text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-bool present(const QVariant& value) { return !text(value).trimmed().isEmpty(); }
+QString text(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+bool present(const QVariant& value)
+{
+    return !text(value).trimmed().isEmpty();
+}
 
 // The overdue loans of every reader, by reader code, each reader's loans in author order.
 QHash<QString, QList<QVariantMap>> overdueLoans(db::Connection& db, const QDate& today)
@@ -21,7 +27,7 @@ QHash<QString, QList<QVariantMap>> overdueLoans(db::Connection& db, const QDate&
     QHash<QString, QList<QVariantMap>> loans;
     const auto rows = db.rows(QStringLiteral("select olvkod, szerzo, cim, doktipus, lejardatum from kolcson "
                                              "where lejardatum < ? and olvkod > '' order by olvkod, szerzo, cim"),
-                              { today });
+        { today });
     for (const QVariantMap& row : rows)
         loans[row.value(QStringLiteral("olvkod")).toString()] << row;
     return loans;
@@ -58,17 +64,20 @@ Collection collect(db::Connection& db, const QDate& today, const Progress& progr
     QStringList codes;
     for (const QVariantMap& row : db.rows(QStringLiteral("select distinct olvkod from kolcson "
                                                          "where lejardatum < ? and olvkod > '' order by olvkod"),
-                                          { today }))
+             { today }))
         codes << row.value(QStringLiteral("olvkod")).toString();
     result.readerCodes = int(codes.size());
     progress.counted(result.readerCodes);
 
-    db::Prepared reader(db, QStringLiteral("select first 1 nev, keskod, fkap, allvaros, allcim, allirsz, email "
-                                           "from olvaso where vonalkod = ? order by id"));
-    db::Prepared insertReader(db, QStringLiteral("insert into felszolito1 (sorszam, nev, cim, felsz, email) "
-                                                 "values (?, ?, ?, ?, ?)"));
-    db::Prepared insertDocument(db, QStringLiteral("insert into felszolito2 (sorszam, szerzo, cim, doktipus, id, "
-                                                   "lejardatum) values (?, ?, ?, ?, ?, ?)"));
+    db::Prepared reader(db,
+        QStringLiteral("select first 1 nev, keskod, fkap, allvaros, allcim, allirsz, email "
+                       "from olvaso where vonalkod = ? order by id"));
+    db::Prepared insertReader(db,
+        QStringLiteral("insert into felszolito1 (sorszam, nev, cim, felsz, email) "
+                       "values (?, ?, ?, ?, ?)"));
+    db::Prepared insertDocument(db,
+        QStringLiteral("insert into felszolito2 (sorszam, szerzo, cim, doktipus, id, "
+                       "lejardatum) values (?, ?, ?, ?, ?, ?)"));
     int key = 0;
     for (const QString& code : codes) {
         progress.say(QStringLiteral("Olvasó vonalkódja: %1").arg(code));
@@ -82,17 +91,19 @@ Collection collect(db::Connection& db, const QDate& today, const Progress& progr
         found.finish();
         if (text(row.value(QStringLiteral("fkap"))).trimmed() == QLatin1String("n"))
             continue;
-        const int level = row.value(QStringLiteral("keskod")).isNull() ? 0 : std::max(0, row.value(QStringLiteral("keskod")).toInt());
+        const int level = row.value(QStringLiteral("keskod")).isNull()
+            ? 0
+            : std::max(0, row.value(QStringLiteral("keskod")).toInt());
         ++key;
         insertReader.run({ key, row.value(QStringLiteral("nev")),
-                           address(text(row.value(QStringLiteral("allirsz"))), text(row.value(QStringLiteral("allvaros"))),
-                                   text(row.value(QStringLiteral("allcim")))),
-                           level, present(row.value(QStringLiteral("email"))) ? row.value(QStringLiteral("email")) : QVariant() });
+            address(text(row.value(QStringLiteral("allirsz"))), text(row.value(QStringLiteral("allvaros"))),
+                text(row.value(QStringLiteral("allcim")))),
+            level, present(row.value(QStringLiteral("email"))) ? row.value(QStringLiteral("email")) : QVariant() });
         ++result.readers;
         int item = 0;
         for (const QVariantMap& loan : loans.value(code)) {
             insertDocument.run({ key, loan.value(QStringLiteral("szerzo")), loan.value(QStringLiteral("cim")),
-                                 loan.value(QStringLiteral("doktipus")), ++item, loan.value(QStringLiteral("lejardatum")) });
+                loan.value(QStringLiteral("doktipus")), ++item, loan.value(QStringLiteral("lejardatum")) });
             ++result.documents;
         }
     }
@@ -105,19 +116,20 @@ QStringList levelList(db::Connection& db, int level)
     QStringList lines { QStringLiteral("%1. Felszólítók:").arg(level + 1) };
     QHash<int, QStringList> documents;
     for (const QVariantMap& row :
-         db.rows(QStringLiteral("select d.sorszam, d.szerzo, d.cim from felszolito2 d, felszolito1 r "
-                                "where r.sorszam = d.sorszam and r.felsz = ? order by d.sorszam, d.id"),
-                 { level })) {
+        db.rows(QStringLiteral("select d.sorszam, d.szerzo, d.cim from felszolito2 d, felszolito1 r "
+                               "where r.sorszam = d.sorszam and r.felsz = ? order by d.sorszam, d.id"),
+            { level })) {
         QString line = QStringLiteral("   ");
         if (present(row.value(QStringLiteral("szerzo"))))
             line += text(row.value(QStringLiteral("szerzo"))) + QStringLiteral(": ");
         line += text(row.value(QStringLiteral("cim")));
         documents[row.value(QStringLiteral("sorszam")).toInt()] << line;
     }
-    for (const QVariantMap& row :
-         db.rows(QStringLiteral("select sorszam, nev, cim from felszolito1 where felsz = ? order by sorszam"), { level })) {
+    for (const QVariantMap& row : db.rows(
+             QStringLiteral("select sorszam, nev, cim from felszolito1 where felsz = ? order by sorszam"), { level })) {
         lines << QStringLiteral(" ");
-        lines << text(row.value(QStringLiteral("nev"))) + QStringLiteral("   ") + text(row.value(QStringLiteral("cim")));
+        lines << text(row.value(QStringLiteral("nev"))) + QStringLiteral("   ")
+                + text(row.value(QStringLiteral("cim")));
         lines << documents.value(row.value(QStringLiteral("sorszam")).toInt());
     }
     return lines;
@@ -132,8 +144,9 @@ QString levelListDone(int level)
 QStringList handOverList(db::Connection& db, const Progress& progress)
 {
     QStringList lines { QStringLiteral("Végrehajtónak átadandók listája") };
-    db::Prepared loans(db, QStringLiteral("select olvkod, lejardatum, szerzo, cim, lszam, lhely1 from kolcson "
-                                          "where olvkod = ? order by lszam"));
+    db::Prepared loans(db,
+        QStringLiteral("select olvkod, lejardatum, szerzo, cim, lszam, lhely1 from kolcson "
+                       "where olvkod = ? order by lszam"));
     const auto readers = db.rows(QStringLiteral("select sorszam, nyilvszam, olvkod, nev, allvaros, allcim, allirsz "
                                                 "from olvaso where keskod > 2 order by nev"));
     int n = 0;
@@ -152,7 +165,8 @@ QStringList handOverList(db::Connection& db, const Progress& progress)
         while (query.next()) {
             const QVariantMap loan = db::rowToMap(query);
             QString item = (text(loan.value(QStringLiteral("szerzo"))) + QLatin1Char(' ')
-                            + text(loan.value(QStringLiteral("cim")))).trimmed();
+                + text(loan.value(QStringLiteral("cim"))))
+                               .trimmed();
             const QString number = text(loan.value(QStringLiteral("lszam"))).trimmed();
             if (!number.isEmpty() && number != QLatin1String("0"))
                 item += QLatin1Char(' ') + number;
@@ -183,9 +197,10 @@ Raise raiseLevels(db::Connection& db, const QDate& today, const Progress& progre
     // Each reader's oldest late document decides: "more than 28 days overdue" is about any of them.
     const auto overdue = db.rows(QStringLiteral("select olvkod, min(lejardatum) as lejardatum from kolcson "
                                                 "where lejardatum < ? and olvkod > '' group by olvkod order by olvkod"),
-                                 { today });
-    db::Prepared reader(db, QStringLiteral("select first 1 id, keskod, felszdatum from olvaso where vonalkod = ? "
-                                           "order by id"));
+        { today });
+    db::Prepared reader(db,
+        QStringLiteral("select first 1 id, keskod, felszdatum from olvaso where vonalkod = ? "
+                       "order by id"));
     db::Prepared update(db, QStringLiteral("update olvaso set keskod = ?, felszdatum = ? where id = ?"));
     for (const QVariantMap& loan : overdue) {
         const QString code = loan.value(QStringLiteral("olvkod")).toString();
@@ -281,9 +296,9 @@ QList<Letter> letters(db::Connection& db, const LetterTexts& texts)
     for (int level = 0; level < 3; ++level) {
         QHash<int, QStringList> documents;
         for (const QVariantMap& row :
-             db.rows(QStringLiteral("select d.sorszam, d.szerzo, d.cim, d.lejardatum from felszolito2 d, felszolito1 r "
-                                    "where r.sorszam = d.sorszam and r.felsz = ? order by d.sorszam, d.id"),
-                     { level })) {
+            db.rows(QStringLiteral("select d.sorszam, d.szerzo, d.cim, d.lejardatum from felszolito2 d, felszolito1 r "
+                                   "where r.sorszam = d.sorszam and r.felsz = ? order by d.sorszam, d.id"),
+                { level })) {
             QString line;
             if (present(row.value(QStringLiteral("szerzo"))))
                 line += text(row.value(QStringLiteral("szerzo"))) + QStringLiteral(": ");
@@ -294,8 +309,8 @@ QList<Letter> letters(db::Connection& db, const LetterTexts& texts)
             documents[row.value(QStringLiteral("sorszam")).toInt()] << line;
         }
         for (const QVariantMap& row :
-             db.rows(QStringLiteral("select sorszam, nev, email from felszolito1 where felsz = ? order by sorszam"),
-                     { level })) {
+            db.rows(QStringLiteral("select sorszam, nev, email from felszolito1 where felsz = ? order by sorszam"),
+                { level })) {
             const QString to = text(row.value(QStringLiteral("email"))).trimmed();
             if (to.isEmpty())
                 continue;
@@ -314,7 +329,7 @@ QList<Letter> letters(db::Connection& db, const LetterTexts& texts)
 }
 
 Mailing send(platform::smtp::Client& client, const MailSettings& settings, const QList<Letter>& letters,
-             const Progress& progress)
+    const Progress& progress)
 {
     Mailing result;
     for (const Letter& letter : letters) {
@@ -337,7 +352,8 @@ Mailing send(platform::smtp::Client& client, const MailSettings& settings, const
             return result;
         }
         ++result.sent;
-        result.sentTo << (letter.name.isEmpty() ? letter.address : QStringLiteral("%1 <%2>").arg(letter.name, letter.address));
+        result.sentTo << (letter.name.isEmpty() ? letter.address
+                                                : QStringLiteral("%1 <%2>").arg(letter.name, letter.address));
         progress.counted(result.sent);
     }
     result.finished = true;
@@ -362,8 +378,7 @@ QString mailingMessage(const Mailing& mailing)
         parts << QString() << sent;
     }
     if (!mailing.skipped.isEmpty())
-        parts << QString() << QStringLiteral("Nem e-mail cím, ezért nem ment felszólító:")
-              << mailing.skipped;
+        parts << QString() << QStringLiteral("Nem e-mail cím, ezért nem ment felszólító:") << mailing.skipped;
     return parts.join(QLatin1Char('\n'));
 }
 

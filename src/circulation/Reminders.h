@@ -133,7 +133,7 @@ struct Mailing {
 // Sends the letters one by one through a connected client; stops at the first failure.
 // `progress.status` hears "Felszólító küldése: <address>", `progress.count` the running count.
 Mailing send(platform::smtp::Client& client, const MailSettings& settings, const QList<Letter>& letters,
-             const Progress& progress = {});
+    const Progress& progress = {});
 
 // What the librarian is told at the end: on success "Felszólítók elküldése sikeresen
 // megtörtént!" with the count and the skipped readers; after a failure the address it failed on,

@@ -92,15 +92,15 @@ RemindersWindow::RemindersWindow(platform::AppContext& context, QWidget* parent)
     right->addWidget(counter_);
     auto* levels = new QHBoxLayout;
     for (int level = 0; level < 3; ++level) {
-        auto* button = platform::makeButton(QStringLiteral("%1.").arg(level + 1),
-                                            QStringLiteral("btnLevel%1").arg(level + 1), panel_);
+        auto* button = platform::makeButton(
+            QStringLiteral("%1.").arg(level + 1), QStringLiteral("btnLevel%1").arg(level + 1), panel_);
         connect(button, &QPushButton::clicked, this, [this, level] { showLevel(level); });
         levels->addWidget(button);
     }
     right->addLayout(levels);
     right->addWidget(addButton(QStringLiteral("Nyomtatás"), QStringLiteral("btnPrint"), &RemindersWindow::print));
     right->addWidget(addButton(QStringLiteral(" E-mail"), QStringLiteral("btnEmail"), &RemindersWindow::email,
-                               QStringLiteral("Felszólítók küldése e-mailben")));
+        QStringLiteral("Felszólítók küldése e-mailben")));
     right->addWidget(
         addButton(QStringLiteral("Mentés fájlba"), QStringLiteral("btnSaveFile"), &RemindersWindow::saveToFile));
     right->addWidget(
@@ -132,8 +132,8 @@ RemindersWindow::RemindersWindow(platform::AppContext& context, QWidget* parent)
     layout->addWidget(panel_);
 }
 
-QPushButton* RemindersWindow::addButton(const QString& caption, const QString& name,
-                                        void (RemindersWindow::*slot)(), const QString& hint)
+QPushButton* RemindersWindow::addButton(
+    const QString& caption, const QString& name, void (RemindersWindow::*slot)(), const QString& hint)
 {
     auto* button = platform::makeButton(caption, name, panel_, hint);
     connect(button, &QPushButton::clicked, this, slot);
@@ -276,7 +276,8 @@ void RemindersWindow::email()
         return;
     }
     say(QStringLiteral("Csatlakozás rendben."));
-    const reminders::LetterTexts texts = reminders::readLetterTexts(ctx_.folders.workFile(QStringLiteral("zentar.sys")));
+    const reminders::LetterTexts texts
+        = reminders::readLetterTexts(ctx_.folders.workFile(QStringLiteral("zentar.sys")));
     if (!texts.ok)
         ctx_.dialogs.warning(QStringLiteral("Nincs meg a zentar.sys fájl, vagy sérült!"));
     reminders::Mailing mailing;
@@ -340,10 +341,9 @@ void RemindersWindow::record()
 void RemindersWindow::help()
 {
     ctx_.dialogs.information(QStringList { QStringLiteral("Lista: Felszólítók listája"),
-                                           QStringLiteral("Régi: akik a 3. felszólításra sem hozták vissza"),
-                                           QStringLiteral("Bejegyzés: Ezt a gombot a felszólítók kiküldése"),
-                                           QStringLiteral("után mindig meg kell nyomni!"),
-                                           QStringLiteral("(Mintha behelyezné a tasakba a színcsíkot)") }
+        QStringLiteral("Régi: akik a 3. felszólításra sem hozták vissza"),
+        QStringLiteral("Bejegyzés: Ezt a gombot a felszólítók kiküldése"),
+        QStringLiteral("után mindig meg kell nyomni!"), QStringLiteral("(Mintha behelyezné a tasakba a színcsíkot)") }
                                  .join(QLatin1Char('\n')));
 }
 

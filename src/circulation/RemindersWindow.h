@@ -46,8 +46,8 @@ private:
     void keepPainting();
     void showBadCodes(const QStringList& codes);
     bool saveRtf(QString* path);
-    QPushButton* addButton(const QString& caption, const QString& name, void (RemindersWindow::*slot)(),
-                           const QString& hint = {});
+    QPushButton* addButton(
+        const QString& caption, const QString& name, void (RemindersWindow::*slot)(), const QString& hint = {});
 
     // While an operation runs the buttons are disabled and the window cannot be closed.
     class Busy;

@@ -26,8 +26,8 @@ protected:
                 QStringLiteral("Fő utca %1.").arg(r.id) });
     }
     // A loan `daysLate` days past its due date (0: due today, not late; negative: due later).
-    void addLoan(const QString& reader, const QString& copy, const QString& author, const QString& title,
-        int daysLate, const QString& inventoryNumber = {})
+    void addLoan(const QString& reader, const QString& copy, const QString& author, const QString& title, int daysLate,
+        const QString& inventoryNumber = {})
     {
         const QDate due = clock.today().addDays(-daysLate);
         db.exec("insert into kolcson (olvkod, vonalkod, doktipus, statusz, kolcsdatum, lejardatum, szerzo, cim, lszam) "
@@ -35,7 +35,10 @@ protected:
             { reader, copy, due.addDays(-21), due, author.isEmpty() ? QVariant() : QVariant(author), title,
                 inventoryNumber.isEmpty() ? QVariant() : QVariant(inventoryNumber) });
     }
-    int level(const QString& barcode) { return db.scalar("select keskod from olvaso where vonalkod = ?", { barcode }).toInt(); }
+    int level(const QString& barcode)
+    {
+        return db.scalar("select keskod from olvaso where vonalkod = ?", { barcode }).toInt();
+    }
     // The department that sends the letters.
     void setMailServer(const QString& department, const QString& server, const QString& sender)
     {

@@ -1,7 +1,7 @@
 // Reminders without widgets: collecting, the lists, raising the levels and the letters sent to a
 // real SMTP server on 127.0.0.1.
-#include "circulation/Reminders.h"
 #include "circulation/ReminderFixture.h"
+#include "circulation/Reminders.h"
 #include "platform/Smtp.h"
 #include "platform/TextFile.h"
 #include "support/SmtpServer.h"
@@ -117,17 +117,20 @@ TEST_F(RemindersTest, TheListsOfTheThreeLevelsAndTheReadersToHandOver)
     addLoan("C3", "K5", "Arany János", "Toldi", 90, "K 7");
     rem::collect(db, clock.today());
 
-    EXPECT_EQ(rem::levelList(db, 0), QStringList({ "1. Felszólítók:", " ", "Kiss Anna   1111 Budapest, Fő utca 1.",
-                                          "   Névtelen krónika", "   Ady Endre: Új versek" }));
-    EXPECT_EQ(rem::levelList(db, 1), QStringList({ "2. Felszólítók:", " ", "Nagy Béla   1111 Budapest, Fő utca 2.",
-                                          "   Jókai Mór: Az arany ember" }));
+    EXPECT_EQ(rem::levelList(db, 0),
+        QStringList({ "1. Felszólítók:", " ", "Kiss Anna   1111 Budapest, Fő utca 1.", "   Névtelen krónika",
+            "   Ady Endre: Új versek" }));
+    EXPECT_EQ(rem::levelList(db, 1),
+        QStringList(
+            { "2. Felszólítók:", " ", "Nagy Béla   1111 Budapest, Fő utca 2.", "   Jókai Mór: Az arany ember" }));
     // A reader past the third reminder is on no letter list.
     EXPECT_EQ(rem::levelList(db, 2), QStringList({ "3. Felszólítók:" }));
     EXPECT_EQ(rem::levelListDone(0), "Első felszólítók listája rendben.");
     EXPECT_EQ(rem::levelListDone(2), "Harmadik felszólítók listája rendben.");
 
-    EXPECT_EQ(rem::handOverList(db), QStringList({ "Végrehajtónak átadandók listája", "Vég Ede Budapest Fő utca 3. 1111",
-                                         "Gárdonyi Géza Egri csillagok K 120", "Arany János Toldi K 7", " " }));
+    EXPECT_EQ(rem::handOverList(db),
+        QStringList({ "Végrehajtónak átadandók listája", "Vég Ede Budapest Fő utca 3. 1111",
+            "Gárdonyi Géza Egri csillagok K 120", "Arany János Toldi K 7", " " }));
 }
 
 struct LevelCase {
@@ -140,9 +143,15 @@ TEST(ReminderLevels, RaisedOneStepOnlyWhenLateEnough)
 {
     const QDate today(2024, 3, 15);
     const LevelCase cases[] = {
-        { QVariant(), 1, 1 }, { -3, 1, 1 }, { 0, 1, 1 },
-        { 1, 20, 1 }, { 1, 28, 1 }, { 1, 29, 2 },
-        { 2, 56, 2 }, { 2, 57, 3 }, { 2, 40, 2 },
+        { QVariant(), 1, 1 },
+        { -3, 1, 1 },
+        { 0, 1, 1 },
+        { 1, 20, 1 },
+        { 1, 28, 1 },
+        { 1, 29, 2 },
+        { 2, 56, 2 },
+        { 2, 57, 3 },
+        { 2, 40, 2 },
         { 3, 400, 3 },
     };
     for (const LevelCase& c : cases)
@@ -205,10 +214,9 @@ TEST_F(RemindersTest, LetterTextsAreLinesEightToTenOfTheSysFile)
     EXPECT_FALSE(rem::readLetterTexts(path).ok);
     ASSERT_TRUE(platform::writeTextFile(path, { "/adat/ZENTAR3.FDB" }));
     EXPECT_FALSE(rem::readLetterTexts(path).ok); // no reminder text at all
-    ASSERT_TRUE(platform::writeTextFile(path, { "/adat/ZENTAR3.FDB", "2", "3", "4", "5", "6", "7",
-                                              "Kérjük, hozza vissza a könyvtár dokumentumait!",
-                                              "Második felszólítás: sürgősen hozza vissza!",
-                                              "Harmadik, utolsó felszólítás." }));
+    ASSERT_TRUE(platform::writeTextFile(path,
+        { "/adat/ZENTAR3.FDB", "2", "3", "4", "5", "6", "7", "Kérjük, hozza vissza a könyvtár dokumentumait!",
+            "Második felszólítás: sürgősen hozza vissza!", "Harmadik, utolsó felszólítás." }));
     const rem::LetterTexts texts = rem::readLetterTexts(path);
     EXPECT_TRUE(texts.ok);
     EXPECT_EQ(texts.texts[0], "Kérjük, hozza vissza a könyvtár dokumentumait!");
@@ -224,7 +232,9 @@ TEST(SmtpAddresses, ServerAndMailAddressForms)
         { "smtp://mail.pelda.hu:2525", "smtp://mail.pelda.hu:2525" },
         { "SMTPS://mail.pelda.hu", "smtps://mail.pelda.hu" },
         { "smtps://mail.pelda.hu:465", "smtps://mail.pelda.hu:465" },
-        { "", nullptr }, { "http://mail.pelda.hu", nullptr }, { "mail.pelda.hu:abc", nullptr },
+        { "", nullptr },
+        { "http://mail.pelda.hu", nullptr },
+        { "mail.pelda.hu:abc", nullptr },
         { "user:jelszo@mail.pelda.hu", nullptr },
     };
     for (const auto& [text, url] : servers) {
@@ -355,8 +365,10 @@ TEST_F(ReminderMailTest, EachAddressedReaderGetsTheLetterOfTheLevel)
     }
 
     const QString message = rem::mailingMessage(mailing);
-    EXPECT_TRUE(message.startsWith("Felszólítók elküldése sikeresen megtörtént!\nElküldve: 3 db.")) << message.toStdString();
-    EXPECT_TRUE(message.contains("Nem e-mail cím, ezért nem ment felszólító:\nHibás Cím: nem cím")) << message.toStdString();
+    EXPECT_TRUE(message.startsWith("Felszólítók elküldése sikeresen megtörtént!\nElküldve: 3 db."))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("Nem e-mail cím, ezért nem ment felszólító:\nHibás Cím: nem cím"))
+        << message.toStdString();
 }
 
 // A server that refuses the third letter: the two that went out are named, the failure too,
@@ -379,7 +391,8 @@ TEST_F(ReminderMailTest, AServerRefusingPartWayLeavesAnAccountOfWhatWentOut)
     EXPECT_EQ(mailing.failedTo, "olvaso3@pelda.hu");
     EXPECT_EQ(server.messages().size(), 2);
     const QString message = rem::mailingMessage(mailing);
-    EXPECT_TRUE(message.startsWith("A felszólítók küldése megszakadt: a(z) olvaso3@pelda.hu címre nem sikerült elküldeni."))
+    EXPECT_TRUE(
+        message.startsWith("A felszólítók küldése megszakadt: a(z) olvaso3@pelda.hu címre nem sikerült elküldeni."))
         << message.toStdString();
     EXPECT_TRUE(message.contains("554")) << message.toStdString();
     EXPECT_TRUE(message.contains("Elküldve előtte: 2 db:\nOlvasó 1 <olvaso1@pelda.hu>\nOlvasó 2 <olvaso2@pelda.hu>"))
