@@ -263,42 +263,48 @@ void RemindersWindow::email()
         ctx_.dialogs.warning(problem);
         return;
     }
-    Busy busy(*this);
-    platform::smtp::Client client({ settings->url, settings->user, settings->password });
-    client.setWaitHandler([this] { keepPainting(); });
-    say(QStringLiteral("Csatlakozás: %1 ...").arg(settings->server));
-    QString error;
-    if (!client.connect(&error)) {
-        status_->clear();
-        ctx_.dialogs.error(QStringLiteral("Nem sikerült csatlakozni az SMTP szerverhez (%1).\n%2\n"
-                                          "Egyetlen felszólító sem ment el.")
-                               .arg(settings->server, error));
-        return;
+    // The letters go out while the buttons wait; the closing message comes once they are back.
+    std::optional<reminders::Mailing> mailing;
+    QString failure;
+    {
+        Busy busy(*this);
+        platform::smtp::Client client({ settings->url, settings->user, settings->password });
+        client.setWaitHandler([this] { keepPainting(); });
+        say(QStringLiteral("Csatlakozás: %1 ...").arg(settings->server));
+        QString error;
+        if (!client.connect(&error)) {
+            status_->clear();
+            failure = QStringLiteral("Nem sikerült csatlakozni az SMTP szerverhez (%1).\n%2\n"
+                                     "Egyetlen felszólító sem ment el.")
+                          .arg(settings->server, error);
+        } else {
+            say(QStringLiteral("Csatlakozás rendben."));
+            const reminders::LetterTexts texts
+                = reminders::readLetterTexts(ctx_.folders.workFile(QStringLiteral("zentar.sys")));
+            if (!texts.ok)
+                ctx_.dialogs.warning(QStringLiteral("Nincs meg a zentar.sys fájl, vagy sérült!"));
+            try {
+                const QList<reminders::Letter> letters = reminders::letters(ctx_.db, texts);
+                reminders::Progress progress;
+                progress.status = [this](const QString& text) { say(text); };
+                progress.count = [this](int n) { counter_->setText(QStringLiteral("%1 db").arg(n)); };
+                mailing = reminders::send(client, *settings, letters, progress);
+            } catch (const db::DbError& e) {
+                client.disconnect();
+                status_->clear();
+                ctx_.dialogs.showDbError(e);
+                return;
+            }
+            client.disconnect();
+            status_->clear();
+        }
     }
-    say(QStringLiteral("Csatlakozás rendben."));
-    const reminders::LetterTexts texts
-        = reminders::readLetterTexts(ctx_.folders.workFile(QStringLiteral("zentar.sys")));
-    if (!texts.ok)
-        ctx_.dialogs.warning(QStringLiteral("Nincs meg a zentar.sys fájl, vagy sérült!"));
-    reminders::Mailing mailing;
-    try {
-        const QList<reminders::Letter> letters = reminders::letters(ctx_.db, texts);
-        reminders::Progress progress;
-        progress.status = [this](const QString& text) { say(text); };
-        progress.count = [this](int n) { counter_->setText(QStringLiteral("%1 db").arg(n)); };
-        mailing = reminders::send(client, *settings, letters, progress);
-    } catch (const db::DbError& e) {
-        client.disconnect();
-        status_->clear();
-        ctx_.dialogs.showDbError(e);
-        return;
-    }
-    client.disconnect();
-    status_->clear();
-    if (mailing.finished)
-        ctx_.dialogs.information(reminders::mailingMessage(mailing));
+    if (!mailing)
+        ctx_.dialogs.error(failure);
+    else if (mailing->finished)
+        ctx_.dialogs.information(reminders::mailingMessage(*mailing));
     else
-        ctx_.dialogs.error(reminders::mailingMessage(mailing));
+        ctx_.dialogs.error(reminders::mailingMessage(*mailing));
 }
 
 void RemindersWindow::handOver()

@@ -212,3 +212,29 @@ TEST_F(RemindersWindowTest, HandOverListHelpAndClose)
 }
 
 } // namespace
+
+namespace {
+
+// No server at the configured address: one error box naming the server, nothing counted as sent.
+TEST_F(RemindersWindowTest, AnUnreachableServerSendsNothing)
+{
+    int port = 0;
+    {
+        test::SmtpServer gone;
+        QString error;
+        ASSERT_TRUE(gone.start(&error)) << error.toStdString();
+        port = gone.port();
+    }
+    setMailServer("Felnőtt", QString("127.0.0.1:%1").arg(port), "konyvtar@iskola.hu");
+    click("btnCollect");
+    click("btnEmail");
+    ASSERT_EQ(dialogs.texts("error").size(), 1);
+    EXPECT_TRUE(dialogs.texts("error")[0].startsWith(
+        QString("Nem sikerült csatlakozni az SMTP szerverhez (127.0.0.1:%1).").arg(port)))
+        << dialogs.texts("error")[0].toStdString();
+    EXPECT_TRUE(dialogs.texts("error")[0].endsWith("Egyetlen felszólító sem ment el."));
+    EXPECT_EQ(child<QLabel>("reminderCount")->text(), "Felszólítók: 3 db");
+    EXPECT_TRUE(child<QPushButton>("btnEmail")->isEnabled());
+}
+
+} // namespace
