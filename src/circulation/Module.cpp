@@ -1,6 +1,7 @@
 #include "circulation/Module.h"
 
 #include "circulation/CirculationWindow.h"
+#include "circulation/RemindersWindow.h"
 #include "platform/AppContext.h"
 #include "platform/MenuActions.h"
 
@@ -10,6 +11,7 @@ void registerModule(platform::ModuleRegistry& registry)
 {
     registry.windows.add(
         menu::Circulation, [](platform::AppContext& ctx) { ctx.host().showChild(new CirculationWindow(ctx)); });
+    registry.windows.add(menu::Reminders, [](platform::AppContext& ctx) { openRemindersWindow(ctx); });
 }
 
 } // namespace zentar::circulation

@@ -2,6 +2,8 @@
 
 -- One row per reader. The reader's barcode (vonalkod) is the reader's identity in every
 -- circulation table (their olvkod columns).
+-- felszdatum: the day the reader's reminder level (keskod) was last raised; a level is raised at
+-- most once a day, however often the raise is run.
 -- sorszam, olvkod and lhely1 are the names the year-end and reminder statements read the serial
 -- number, the barcode and the department by. They are computed from id, vonalkod and reszleg,
 -- never stored twice, so they cannot drift apart from the columns the reader window writes.
@@ -43,6 +45,7 @@ create table olvaso (
   jelszo varchar(128),
   tartozas numeric(12,2),
   kvtaros varchar(60),
+  felszdatum date,
   sorszam computed by (id),
   olvkod computed by (vonalkod),
   lhely1 computed by (reszleg)
@@ -164,3 +167,27 @@ create table rendezveny (
 );
 create descending index rendezveny_id_desc on rendezveny (id);
 create index rendezveny_datum on rendezveny (datum);
+
+-- Reminders: the readers to remind (felszolito1) and their late documents (felszolito2), both
+-- rebuilt by every collection. felsz: the reader's reminder level when collected (0: the first
+-- reminder is due). felszolito2.id numbers a reader's documents from 1; lejardatum is the due
+-- date, so that a letter can name it.
+create table felszolito1 (
+  sorszam integer not null primary key,
+  nev varchar(60),
+  cim varchar(200),
+  felsz integer,
+  email varchar(100)
+);
+create descending index felszolito1_sorszam_desc on felszolito1 (sorszam);
+create index felszolito1_felsz on felszolito1 (felsz);
+
+create table felszolito2 (
+  sorszam integer not null,
+  id integer not null,
+  szerzo varchar(200),
+  cim varchar(500),
+  doktipus varchar(20),
+  lejardatum date,
+  primary key (sorszam, id)
+);
