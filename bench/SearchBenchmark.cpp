@@ -147,6 +147,12 @@ int main(int argc, char** argv)
 
         // Memory: a title search of about 10,000 hits held as the window holds it, its first
         // screen read.
+        {
+            // Resets the peak to the present size (Linux: "5" into clear_refs).
+            QFile clear(QStringLiteral("/proc/self/clear_refs"));
+            if (clear.open(QIODevice::WriteOnly))
+                clear.write("5");
+        }
         const long before = statusKb("VmRSS:");
         const long peakBefore = statusKb("VmHWM:");
         const HitList held
