@@ -109,10 +109,34 @@ void build(db::Connection& db)
 
 } // namespace
 
+// The columns the first catalogues of this program were built without (ISBN, ISSN, UDC, printer,
+// TMT), filled from the record key so that every search criterion has something to find.
+void fillSearchColumns(db::Connection& db)
+{
+    if (db.scalar(QStringLiteral("select count(*) from konyv where isbn is not null")).toInt() > 0)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction transaction(db);
+    db.exec(QStringLiteral(
+        "update konyv set "
+        "isbn = '978-963-' || lpad(mod(id * 7919, 100000), 5, '0') || '-' || lpad(mod(id, 1000), 3, '0') || '-' || "
+        "mod(id, 10), "
+        "issn = iif(mod(id, 10) = 0, lpad(mod(id, 10000), 4, '0') || '-' || lpad(mod(id * 31, 10000), 4, '0'), null), "
+        "eto = mod(id, 9) || mod(id * 7, 10) || '.' || mod(id, 100), "
+        "nyomda = iif(mod(id, 3) = 0, 'Alföldi Nyomda', iif(mod(id, 3) = 1, 'Kossuth Nyomda', 'Dürer Nyomda')) || ' ' "
+        "|| mod(id, 50), "
+        "tmt = iif(mod(id, 4) = 0, 'Budapest', iif(mod(id, 4) = 1, 'Szeged', iif(mod(id, 4) = 2, 'Debrecen', 'Pécs'))) "
+        "|| ' ' || mod(id, 300)"));
+    transaction.commit();
+    std::printf("filled ISBN, ISSN, UDC, printer and TMT in %.1f s\n", timer.elapsed() / 1000.0);
+}
+
 void ensureCatalogue(db::Connection& db)
 {
     if (db.scalar(QStringLiteral("select count(*) from konyv")).toInt() < kRecords)
         build(db);
+    fillSearchColumns(db);
 }
 
 } // namespace zentar::bench

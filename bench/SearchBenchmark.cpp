@@ -1,9 +1,11 @@
 // Times the catalogue search on a large catalogue: 100,000 records with 150,000 copies and their
-// author and title index rows, built once in the given folder (kept for later runs). Then an
-// author prefix search, a title substring search and the newest-acquisitions list run with the
-// search window's own statements, each several times; the figures are printed in milliseconds.
+// author and title index rows, built once in the given folder (kept for later runs). Every
+// criterion runs with each match type, everywhere and at one location, several times; a run
+// includes what the grid reads for its first screen (40 rows, every column). Then the memory a
+// search of about 10,000 hits adds to the process is measured (VmRSS before, VmHWM after).
 //
-//   search_benchmark [folder]      (default: /tmp/zentar-bench)
+//   search_benchmark [folder] [runs]      (default: /tmp/zentar-bench, 5 runs)
+//   search_benchmark [folder] 1 memory    only the memory of one search, in a fresh process
 
 #include "BigCatalogue.h"
 #include "app/Modules.h"
@@ -13,29 +15,54 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <span>
 
 using namespace zentar;
+using namespace zentar::retrieval;
 
 namespace {
 
-void time(db::Connection& db, const char* name, const std::function<retrieval::HitList()>& run)
+int runs = 5;
+
+// What the grid asks for when it shows the first screen of hits.
+void firstScreen(const HitList& hits)
+{
+    for (int row = 0; row < std::min(40, hits.count()); ++row)
+        for (int column = 0; column < hits.columns.size(); ++column)
+            (void)hits.value(row, column);
+}
+
+void time(const QString& name, const std::function<HitList()>& run)
 {
     QList<double> times;
     int rows = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        rows = run().count();
+        const HitList hits = run();
+        firstScreen(hits);
+        rows = hits.count();
         times << timer.nsecsElapsed() / 1e6;
     }
-    const double first = times.first();
     std::sort(times.begin(), times.end());
-    std::printf("%-40s %6d rows   first %8.1f ms   median %8.1f ms\n", name, rows, first, times.at(2));
-    (void)db;
+    std::printf("| %-52s | %7d | %8.1f |\n", qPrintable(name), rows, times.at(times.size() / 2));
+    std::fflush(stdout);
+}
+
+long statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
+    return -1;
 }
 
 } // namespace
@@ -44,6 +71,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/zentar-bench");
+    if (argc > 2)
+        runs = std::max(1, atoi(argv[2]));
     QDir().mkpath(folder);
     platform::ModuleRegistry registry;
     app::registerAllModules(registry);
@@ -53,27 +82,85 @@ int main(int argc, char** argv)
     try {
         db::openLibraryDatabase(db, settings, registry.schema);
         bench::ensureCatalogue(db);
+        const bool memoryOnly = argc > 3 && qstrcmp(argv[3], "memory") == 0;
 
-        using namespace retrieval;
-        time(db, "author prefix \"szabó\"", [&] {
-            return search(db, { Criterion::Author, QStringLiteral("szabó"), {}, kEverywhere, MatchType::Prefix });
-        });
-        time(db, "author prefix \"szabó\" at \"Gyerek\"", [&] {
-            return search(
-                db, { Criterion::Author, QStringLiteral("Szabó"), {}, QStringLiteral("Gyerek"), MatchType::Prefix });
-        });
-        time(db, "author substring \"anna\"", [&] {
-            return search(db, { Criterion::Author, QStringLiteral("anna"), {}, kEverywhere, MatchType::Substring });
-        });
-        time(db, "title substring \"torony\"", [&] {
-            return search(db, { Criterion::Title, QStringLiteral("torony"), {}, kEverywhere, MatchType::Substring });
-        });
-        time(db, "title substring \"ablak tűz\"", [&] {
-            return search(db, { Criterion::Title, QStringLiteral("ablak tűz"), {}, kEverywhere, MatchType::Substring });
-        });
-        time(db, "newest acquisitions, all types", [&] { return newest(db, kAllTypes, kEverywhere); });
-        time(db, "newest acquisitions, \"Könyv\" at \"Gyerek\"",
-            [&] { return newest(db, QStringLiteral("Könyv"), QStringLiteral("Gyerek")); });
+        struct Case {
+            Criterion criterion;
+            const char* caption;
+            const char* text;
+            const char* second;
+        };
+        const Case cases[] = {
+            { Criterion::Author, "author", "szabó", "" },
+            { Criterion::Author, "author", "anna", "" },
+            { Criterion::Author, "author + title", "szabó", "tor" },
+            { Criterion::Title, "title", "torony", "" },
+            { Criterion::Title, "title", "ablak tűz", "" },
+            { Criterion::Subject, "subject", "kert", "" },
+            { Criterion::Publication, "publication", "budapest : nagy", "" },
+            { Criterion::Year, "year", "1990", "" },
+            { Criterion::Year, "year range", "1990", "1994" },
+            { Criterion::Printer, "printer", "alföldi nyomda 1", "" },
+            { Criterion::Udc, "UDC", "12.5", "" },
+            { Criterion::Isbn, "ISBN", "978-963-12345", "" },
+            { Criterion::Isbn, "ISBN, no hit", "979-0", "" },
+            { Criterion::Issn, "ISSN", "0120", "" },
+            { Criterion::Tmt, "TMT", "szeged 12", "" },
+            { Criterion::Language, "language", "magyar", "" },
+            { Criterion::InventoryNumber, "inventory number", "12345", "" },
+            { Criterion::Barcode, "barcode", "112345", "" },
+            { Criterion::AudiobookList, "audiobook list", "xx", "" },
+        };
+        const struct {
+            MatchType match;
+            const char* caption;
+        } matches[]
+            = { { MatchType::Substring, "part" }, { MatchType::Prefix, "prefix" }, { MatchType::Exact, "exact" } };
+        if (!memoryOnly)
+            std::printf("| criterion, text, match, location | hits | median ms |\n|---|---:|---:|\n");
+        for (const Case& c : memoryOnly ? std::span<const Case>() : std::span<const Case>(cases)) {
+            const bool typedMatch = c.criterion != Criterion::Year && c.criterion != Criterion::InventoryNumber
+                && c.criterion != Criterion::Barcode && c.criterion != Criterion::AudiobookList;
+            for (const auto& m : matches) {
+                if (!typedMatch && m.match != MatchType::Substring)
+                    continue;
+                for (const QString& location : { kEverywhere, QStringLiteral("Gyerek") }) {
+                    const SearchRequest request { c.criterion, QString::fromUtf8(c.text), QString::fromUtf8(c.second),
+                        location, m.match };
+                    QString name = QStringLiteral("%1 \"%2\"").arg(QString::fromUtf8(c.caption), request.text);
+                    if (!request.second.isEmpty())
+                        name += QStringLiteral(" / \"%1\"").arg(request.second);
+                    if (typedMatch)
+                        name += QLatin1Char(' ') + QString::fromUtf8(m.caption);
+                    if (location != kEverywhere)
+                        name += QStringLiteral(" at ") + location;
+                    time(name, [&] { return search(db, request); });
+                }
+            }
+        }
+        if (!memoryOnly) {
+            time(QStringLiteral("newest acquisitions, all types"), [&] { return newest(db, kAllTypes, kEverywhere); });
+            time(QStringLiteral("newest acquisitions, \"Könyv\" at \"Gyerek\""),
+                [&] { return newest(db, QStringLiteral("Könyv"), QStringLiteral("Gyerek")); });
+            return 0;
+        }
+
+        // Memory: a title search of about 10,000 hits held as the window holds it, its first
+        // screen read.
+        {
+            // Resets the peak to the present size (Linux: "5" into clear_refs).
+            QFile clear(QStringLiteral("/proc/self/clear_refs"));
+            if (clear.open(QIODevice::WriteOnly))
+                clear.write("5");
+        }
+        const long before = statusKb("VmRSS:");
+        const long peakBefore = statusKb("VmHWM:");
+        const HitList held
+            = search(db, { Criterion::Title, QStringLiteral("torony"), {}, kEverywhere, MatchType::Substring });
+        firstScreen(held);
+        const long peak = statusKb("VmHWM:");
+        std::printf("\nmemory: %d hits; VmRSS before %ld kB, VmHWM before %ld kB, VmHWM after %ld kB: +%ld kB\n",
+            held.count(), before, peakBefore, peak, peak - std::max(before, 0L));
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -191,3 +191,9 @@ create index konyv_szerzo_kereso on konyv computed by (lower(szerzo) collate UTF
 create index konyv_fc_kereso on konyv computed by (lower(fc) collate UTF8);
 drop index kszerzo_lower_szerzo;
 drop index kcim_lower_cim;
+
+-- The year search compares `kiadev` whole or as a range; the ISBN and ISSN searches by whole
+-- number or its beginning walk the search forms.
+create index konyv_kiadev on konyv (kiadev);
+create index konyv_isbn_kereso on konyv computed by (lower(isbn) collate UTF8);
+create index konyv_issn_kereso on konyv computed by (lower(issn) collate UTF8);

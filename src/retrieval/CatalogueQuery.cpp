@@ -3,8 +3,17 @@
 #include "catalogue/CodeLists.h"
 #include "db/Like.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QHash>
+#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <vector>
 
 namespace zentar::retrieval {
 
@@ -25,8 +34,8 @@ void addMatch(QString& where, db::Params& params, const QString& column, const Q
 {
     const int wildcards = match == MatchType::Substring ? 2 : match == MatchType::Prefix ? 1 : 0;
     const db::Match kind = match == MatchType::Substring ? db::Match::Substring
-        : match == MatchType::Prefix                    ? db::Match::Prefix
-                                                        : db::Match::Exact;
+        : match == MatchType::Prefix                     ? db::Match::Prefix
+                                                         : db::Match::Exact;
     const db::TextMatch m = db::matchText(column, text.trimmed(), kind, kPatternLength - wildcards);
     where += m.sql;
     params << m.value;
@@ -51,7 +60,7 @@ void addLocation(QString& where, db::Params& params, const QString& location)
 }
 
 QString selectList(const QString& author, const QString& title, const QString& volume1, const QString& volume2,
-                   const QString& criterionColumn)
+    const QString& criterionColumn)
 {
     return QStringLiteral("select distinct szakj, raktj, %1, %2, %3, %4, kiadev, konyv.sorszam, %5, "
                           "konyv.doktipus, konyv.id, kpld.lhely ")
@@ -67,15 +76,24 @@ struct RecordColumn {
 RecordColumn recordColumn(Criterion criterion)
 {
     switch (criterion) {
-    case Criterion::Subject: return {"tszo", "tszo, szerzo, fc"};
-    case Criterion::Publication: return {"kiadas", "kiadas, szerzo, fc"};
-    case Criterion::Printer: return {"nyomda", "nyomda, szerzo, fc"};
-    case Criterion::Udc: return {"eto", "eto"};
-    case Criterion::Isbn: return {"isbn", ""};
-    case Criterion::Issn: return {"issn", ""};
-    case Criterion::Tmt: return {"tmt", "tmt, szerzo, fc"};
-    case Criterion::Language: return {"nyelv", "fc, szerzo"};
-    default: return {"", ""};
+    case Criterion::Subject:
+        return { "tszo", "tszo, szerzo, fc" };
+    case Criterion::Publication:
+        return { "kiadas", "kiadas, szerzo, fc" };
+    case Criterion::Printer:
+        return { "nyomda", "nyomda, szerzo, fc" };
+    case Criterion::Udc:
+        return { "eto", "eto" };
+    case Criterion::Isbn:
+        return { "isbn", "" };
+    case Criterion::Issn:
+        return { "issn", "" };
+    case Criterion::Tmt:
+        return { "tmt", "tmt, szerzo, fc" };
+    case Criterion::Language:
+        return { "nyelv", "fc, szerzo" };
+    default:
+        return { "", "" };
     }
 }
 
@@ -83,23 +101,22 @@ RecordColumn recordColumn(Criterion criterion)
 
 QStringList criterionCaptions()
 {
-    return {QStringLiteral("Szerző, rendező, főszereplő"), QStringLiteral("Cím"), QStringLiteral("Tárgyszó"),
-            QStringLiteral("Megjelenés"), QStringLiteral("Kiadási év"), QStringLiteral("Nyomda"),
-            QStringLiteral("ETO"), QStringLiteral("ISBN"), QStringLiteral("ISSN"), QStringLiteral("TMT"),
-            QStringLiteral("Nyelv"), QStringLiteral("Leltári szám"), QStringLiteral("Vonalkód"),
-            QStringLiteral("Hangoskönyv lista")};
+    return { QStringLiteral("Szerző, rendező, főszereplő"), QStringLiteral("Cím"), QStringLiteral("Tárgyszó"),
+        QStringLiteral("Megjelenés"), QStringLiteral("Kiadási év"), QStringLiteral("Nyomda"), QStringLiteral("ETO"),
+        QStringLiteral("ISBN"), QStringLiteral("ISSN"), QStringLiteral("TMT"), QStringLiteral("Nyelv"),
+        QStringLiteral("Leltári szám"), QStringLiteral("Vonalkód"), QStringLiteral("Hangoskönyv lista") };
 }
 
 QStringList matchTypeCaptions()
 {
-    return {QStringLiteral("Részlet egyezése"), QStringLiteral("Pontos megfelelés"),
-            QStringLiteral("Szó eleji egyezés")};
+    return { QStringLiteral("Részlet egyezése"), QStringLiteral("Pontos megfelelés"),
+        QStringLiteral("Szó eleji egyezés") };
 }
 
 QStringList documentTypeChoices()
 {
     namespace dt = catalogue::codes::doktipus;
-    return {kAllTypes, dt::Book, dt::Video, dt::Multimedia, dt::Sound};
+    return { kAllTypes, dt::Book, dt::Video, dt::Multimedia, dt::Sound };
 }
 
 bool takesSecondValue(Criterion criterion)
@@ -120,9 +137,15 @@ QString matchPattern(const QString& text, MatchType match)
     const QString lowered = text.toLower().trimmed();
     QString pattern;
     switch (match) {
-    case MatchType::Substring: pattern = QLatin1Char('%') + lowered + QLatin1Char('%'); break;
-    case MatchType::Exact: pattern = lowered; break;
-    case MatchType::Prefix: pattern = lowered + QLatin1Char('%'); break;
+    case MatchType::Substring:
+        pattern = QLatin1Char('%') + lowered + QLatin1Char('%');
+        break;
+    case MatchType::Exact:
+        pattern = lowered;
+        break;
+    case MatchType::Prefix:
+        pattern = lowered + QLatin1Char('%');
+        break;
     }
     return pattern.left(kPatternLength);
 }
@@ -158,13 +181,13 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
         inner += QStringLiteral(" group by %1.id, kpld.kotszam, kpld.lhely").arg(table);
         if (byAuthor)
             sql = selectList(QStringLiteral("h.szerzo"), QStringLiteral("fc"), QStringLiteral("h.kotszam"),
-                             QStringLiteral("kotet"), QStringLiteral("kiadas"));
+                QStringLiteral("kotet"), QStringLiteral("kiadas"));
         else if (second.isEmpty())
             sql = selectList(QStringLiteral("konyv.szerzo"), QStringLiteral("h.cim"), QStringLiteral("h.kotszam"),
-                             QStringLiteral("kotet"), QStringLiteral("konyv.kiadas"));
+                QStringLiteral("kotet"), QStringLiteral("konyv.kiadas"));
         else
             sql = selectList(QStringLiteral("konyv.szerzo"), QStringLiteral("h.cim"), QStringLiteral("fc"),
-                             QStringLiteral("h.kotszam"), QStringLiteral("konyv.kiadas"));
+                QStringLiteral("h.kotszam"), QStringLiteral("konyv.kiadas"));
         sql.replace(QStringLiteral("select distinct "), QStringLiteral("select "));
         sql.replace(QStringLiteral("kpld.lhely"), QStringLiteral("h.lhely"));
         sql += QStringLiteral("from (") + inner + QStringLiteral(") h join konyv on konyv.id = h.id");
@@ -172,12 +195,13 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
             sql += QStringLiteral(" where ");
             addSecond(sql, params, QStringLiteral("fc"), second);
         }
-        sql += byAuthor ? QStringLiteral(" order by h.szerzo, fc, kiadas") : QStringLiteral(" order by h.cim, szerzo, kiadas");
+        sql += byAuthor ? QStringLiteral(" order by h.szerzo, fc, kiadas")
+                        : QStringLiteral(" order by h.cim, szerzo, kiadas");
         return s;
     }
     case Criterion::Year:
         sql = selectList(QStringLiteral("szerzo"), QStringLiteral("fc"), QStringLiteral("kotszam"),
-                         QStringLiteral("kotet"), QStringLiteral("kiadas"))
+                  QStringLiteral("kotet"), QStringLiteral("kiadas"))
             + QStringLiteral("from konyv join kpld on kpld.id = konyv.id where ");
         if (request.second.isEmpty()) {
             sql += QStringLiteral("kiadev = ?");
@@ -192,7 +216,7 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
     case Criterion::Barcode: {
         const bool byNumber = request.criterion == Criterion::InventoryNumber;
         sql = selectList(QStringLiteral("szerzo"), QStringLiteral("fc"), QStringLiteral("kotszam"),
-                         QStringLiteral("kotet"), byNumber ? QStringLiteral("kpld.lszam") : QStringLiteral("kpld.vonalkod"))
+                  QStringLiteral("kotet"), byNumber ? QStringLiteral("kpld.lszam") : QStringLiteral("kpld.vonalkod"))
             + QStringLiteral("from kpld join konyv on konyv.id = kpld.id where ");
         if (byNumber) {
             // The inventory number is a number: a text that is not one matches no copy.
@@ -214,13 +238,14 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
         addLocation(sql, params, request.location);
         sql += QStringLiteral(" order by szerzo");
         return s;
-    default: break;
+    default:
+        break;
     }
 
     const RecordColumn rc = recordColumn(request.criterion);
     const QString column = QLatin1String(rc.column);
     sql = selectList(QStringLiteral("szerzo"), QStringLiteral("fc"), QStringLiteral("kotszam"), QStringLiteral("kotet"),
-                     column)
+              column)
         + QStringLiteral("from konyv join kpld on kpld.id = konyv.id where ");
     if (request.criterion == Criterion::Udc) {
         // UDC numbers are compared as stored, code point by code point.
@@ -241,7 +266,7 @@ Statement searchStatement(const SearchRequest& request, const QString& subjectPa
 Statement synonymStatement(const QString& text)
 {
     const db::TextMatch m = db::matchText(QStringLiteral("szinonima"), text, db::Match::Exact);
-    return {QStringLiteral("select targyszo from targyszo where ") + m.sql, {m.value}};
+    return { QStringLiteral("select targyszo from targyszo where ") + m.sql, { m.value } };
 }
 
 QString synonymSubjectPattern(const QString& heading)
@@ -268,50 +293,183 @@ Statement newestStatement(const QString& documentType, const QString& location)
 
 QList<GridColumn> searchColumns(Criterion criterion)
 {
-    static const QStringList criterionCaption = {
-        QStringLiteral("Kiadás"), QStringLiteral("Kiadás"), QStringLiteral("Tárgyszó"), QStringLiteral("Kiadás"),
-        QStringLiteral("Kiadás"), QStringLiteral("Nyomda"), QStringLiteral("ETO"), QStringLiteral("ISBN"),
-        QStringLiteral("ISSN"), QStringLiteral("TMT"), QStringLiteral("Nyelv"), QStringLiteral("Leltári szám"),
-        QStringLiteral("Vonalkód"), QStringLiteral("Kiadás")};
+    static const QStringList criterionCaption = { QStringLiteral("Kiadás"), QStringLiteral("Kiadás"),
+        QStringLiteral("Tárgyszó"), QStringLiteral("Kiadás"), QStringLiteral("Kiadás"), QStringLiteral("Nyomda"),
+        QStringLiteral("ETO"), QStringLiteral("ISBN"), QStringLiteral("ISSN"), QStringLiteral("TMT"),
+        QStringLiteral("Nyelv"), QStringLiteral("Leltári szám"), QStringLiteral("Vonalkód"), QStringLiteral("Kiadás") };
     const int index = int(criterion);
-    QList<GridColumn> columns = {{QStringLiteral("Szakj."), 45},
-                                 {QStringLiteral("Rakt. j."), 45},
-                                 {QStringLiteral("Szerző és szerzőségi adatok"), 170},
-                                 {QStringLiteral("Cím és egyéb címadatok"), 220},
-                                 {QStringLiteral("Kötet"), 35},
-                                 {QStringLiteral("Kötet adatok"), 100},
-                                 {QStringLiteral("Kiad.év"), 40},
-                                 {QStringLiteral("Sorozatszám"), 60},
-                                 {criterionCaption.value(index), 145},
-                                 {QStringLiteral("Dok.típus"), 90},
-                                 {QStringLiteral("Azonosító"), 0},
-                                 {QStringLiteral("Lelőhely"), 0}};
+    QList<GridColumn> columns = { { QStringLiteral("Szakj."), 45 }, { QStringLiteral("Rakt. j."), 45 },
+        { QStringLiteral("Szerző és szerzőségi adatok"), 170 }, { QStringLiteral("Cím és egyéb címadatok"), 220 },
+        { QStringLiteral("Kötet"), 35 }, { QStringLiteral("Kötet adatok"), 100 }, { QStringLiteral("Kiad.év"), 40 },
+        { QStringLiteral("Sorozatszám"), 60 }, { criterionCaption.value(index), 145 },
+        { QStringLiteral("Dok.típus"), 90 }, { QStringLiteral("Azonosító"), 0 }, { QStringLiteral("Lelőhely"), 0 } };
     if (criterion == Criterion::AudiobookList) {
         // Ten columns: the captions stay by position, some re-captioned; the record key hidden.
         columns = columns.mid(0, 10);
-        columns[4] = {QStringLiteral("Kiad.év"), 40};
-        columns[5] = {QStringLiteral("Terjedelem"), 100};
-        columns[6] = {QStringLiteral("Előadó"), 120};
-        columns[7] = {QStringLiteral("Dok.típus"), 0};
-        columns[8] = {QStringLiteral("Azonosító"), 0};
-        columns[9] = {QStringLiteral("Lelőhely"), 90};
+        columns[4] = { QStringLiteral("Kiad.év"), 40 };
+        columns[5] = { QStringLiteral("Terjedelem"), 100 };
+        columns[6] = { QStringLiteral("Előadó"), 120 };
+        columns[7] = { QStringLiteral("Dok.típus"), 0 };
+        columns[8] = { QStringLiteral("Azonosító"), 0 };
+        columns[9] = { QStringLiteral("Lelőhely"), 90 };
     }
     return columns;
 }
 
 QList<GridColumn> newestColumns()
 {
-    return {{QStringLiteral("Szakj."), 64},      {QStringLiteral("Rakt. j."), 64},
-            {QStringLiteral("Szerző és szerzőségi adatok"), 190},
-            {QStringLiteral("Cím és egyéb címadatok"), 220},
-            {QStringLiteral("Kiad. év"), 90},    {QStringLiteral("Dok.típus"), 0},
-            {QStringLiteral("Azonosító"), 0},    {QStringLiteral("Azonosító"), 0},
-            {QStringLiteral("Leltári szám"), 64}, {QStringLiteral("Lelőhely"), 120}};
+    return { { QStringLiteral("Szakj."), 64 }, { QStringLiteral("Rakt. j."), 64 },
+        { QStringLiteral("Szerző és szerzőségi adatok"), 190 }, { QStringLiteral("Cím és egyéb címadatok"), 220 },
+        { QStringLiteral("Kiad. év"), 90 }, { QStringLiteral("Dok.típus"), 0 }, { QStringLiteral("Azonosító"), 0 },
+        { QStringLiteral("Azonosító"), 0 }, { QStringLiteral("Leltári szám"), 64 },
+        { QStringLiteral("Lelőhely"), 120 } };
+}
+
+// ---------------------------------------------------------------------------------------------
+// The hit list of a search: keys here, record columns read when asked for.
+
+class HitSource {
+public:
+    enum class From { Record, Id, Volume, Location, Own };
+    struct Column {
+        QString name;
+        From from = From::Record;
+    };
+    struct Hit {
+        int id = 0;
+        QVariant volume;
+        QVariant location;
+        QVariant own; // the matched heading, or the copy's inventory number or barcode
+    };
+
+    HitSource(db::Connection& db, QList<Column> columns, QList<Hit> hits)
+        : db_(db)
+        , columns_(std::move(columns))
+        , hits_(std::move(hits))
+    {
+        for (const Column& c : columns_) {
+            qsizetype at = -1;
+            if (c.from == From::Record) {
+                at = recordColumns_.indexOf(c.name);
+                if (at < 0) {
+                    recordColumns_ << c.name;
+                    at = recordColumns_.size() - 1;
+                }
+            }
+            recordIndex_ << int(at);
+        }
+    }
+
+    int count() const { return int(hits_.size()); }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const Column& c : columns_)
+            out << c.name;
+        return out;
+    }
+    // Record columns already read with the hits (the narrow statement selected them).
+    void remember(int id, const QVariantMap& values) const
+    {
+        QVariantList row;
+        for (const QString& name : recordColumns_) {
+            if (!values.contains(name))
+                return;
+            row << values.value(name);
+        }
+        records_.insert(id, row);
+    }
+
+    QVariant value(int row, int column) const
+    {
+        if (row < 0 || row >= hits_.size() || column < 0 || column >= columns_.size())
+            return {};
+        const Hit& hit = hits_.at(row);
+        switch (columns_.at(column).from) {
+        case From::Id:
+            return hit.id;
+        case From::Volume:
+            return hit.volume;
+        case From::Location:
+            return hit.location;
+        case From::Own:
+            return hit.own;
+        case From::Record:
+            break;
+        }
+        auto found = records_.constFind(hit.id);
+        if (found == records_.cend()) {
+            load(row);
+            found = records_.constFind(hit.id);
+            if (found == records_.cend())
+                return {};
+        }
+        return found->value(recordIndex_.at(column));
+    }
+
+private:
+    static constexpr int kBatch = 200;
+
+    // The records of the hits from `row` on, kBatch rows at a time, with one statement per batch.
+    void load(int row) const
+    {
+        QList<int> ids;
+        for (int r = row; r < hits_.size() && ids.size() < kBatch; ++r) {
+            const int id = hits_.at(r).id;
+            if (!records_.contains(id) && !ids.contains(id))
+                ids << id;
+        }
+        if (ids.isEmpty())
+            return;
+        QStringList marks;
+        db::Params params;
+        for (int id : ids) {
+            marks << QStringLiteral("?");
+            params << id;
+        }
+        try {
+            QSqlQuery query
+                = db_.exec(QStringLiteral("select id, %1 from konyv where id in (%2)")
+                               .arg(recordColumns_.join(QStringLiteral(", ")), marks.join(QLatin1Char(','))),
+                    params);
+            while (query.next()) {
+                QVariantList values;
+                values.reserve(recordColumns_.size());
+                for (int i = 0; i < recordColumns_.size(); ++i)
+                    values << query.value(i + 1);
+                records_.insert(query.value(0).toInt(), values);
+            }
+        } catch (const db::DbError& error) {
+            // Asked for while the grid paints: the cells stay empty instead of the view failing.
+            qWarning("hit list: %s", qPrintable(error.message()));
+        }
+        for (int id : ids)
+            if (!records_.contains(id))
+                records_.insert(id, QVariantList());
+    }
+
+    db::Connection& db_;
+    QList<Column> columns_;
+    QList<Hit> hits_;
+    QStringList recordColumns_;
+    QList<int> recordIndex_;
+    mutable QHash<int, QVariantList> records_;
+};
+
+int HitList::count() const
+{
+    return source ? source->count() : int(rows.size());
 }
 
 QVariant HitList::value(int row, const QString& name) const
 {
-    const int column = columnIndex(name);
+    return value(row, columnIndex(name));
+}
+
+QVariant HitList::value(int row, int column) const
+{
+    if (source)
+        return source->value(row, column);
     if (column < 0 || row < 0 || row >= rows.size())
         return {};
     return rows.at(row).value(column);
@@ -334,14 +492,342 @@ HitList runStatement(db::Connection& db, const Statement& statement)
     return hits;
 }
 
+namespace {
+
+using From = HitSource::From;
+using Column = HitSource::Column;
+
+// The narrow statement of a search and what becomes of its rows.
+struct Plan {
+    QString from; // "from ... where ...", the columns are added
+    db::Params params;
+    QString idColumn = QStringLiteral("konyv.id");
+    QString volumeColumn = QStringLiteral("kpld.kotszam"); // empty: not part of a hit
+    QString ownColumn; // the matched heading or the copy value; empty: none
+    bool ownIsHeading = false; // hits of one record, volume and location keep the least heading
+    QList<Column> columns; // the hit list's columns
+    QList<Column> order; // the sort keys; empty: every column, in order
+};
+
+QList<Column> recordColumns(std::initializer_list<const char*> names)
+{
+    QList<Column> out;
+    for (const char* name : names)
+        out << Column { QLatin1String(name), From::Record };
+    return out;
+}
+
+// The twelve columns of the hit grid: the record's, the copy's volume and location, and the
+// criterion's column in ninth place.
+QList<Column> gridColumns(Column third, Column fourth, Column fifth, Column sixth, Column ninth)
+{
+    return { { QStringLiteral("szakj"), From::Record }, { QStringLiteral("raktj"), From::Record }, third, fourth, fifth,
+        sixth, { QStringLiteral("kiadev"), From::Record }, { QStringLiteral("sorszam"), From::Record }, ninth,
+        { QStringLiteral("doktipus"), From::Record }, { QStringLiteral("id"), From::Id },
+        { QStringLiteral("lhely"), From::Location } };
+}
+
+Column rec(const char* name)
+{
+    return { QLatin1String(name), From::Record };
+}
+
+// Text compared as the engine compares it under the column's collation: trailing blanks do not
+// count (two texts that differ only in them are equal).
+QString comparable(const QVariant& value)
+{
+    QString text = value.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A sort key of one value: nulls first (the engine's ascending order), numbers by value, texts
+// under the Hungarian collation.
+struct Key {
+    bool null = true;
+    bool number = false;
+    double n = 0;
+    std::optional<QCollatorSortKey> text;
+};
+
+Key keyOf(const QVariant& value, const QCollator& collator)
+{
+    Key k;
+    if (value.isNull() || !value.isValid())
+        return k;
+    k.null = false;
+    if (isNumber(value)) {
+        k.number = true;
+        k.n = value.toDouble();
+    } else {
+        k.text = collator.sortKey(comparable(value));
+    }
+    return k;
+}
+
+int compareKeys(const Key& a, const Key& b)
+{
+    if (a.null || b.null)
+        return a.null == b.null ? 0 : a.null ? -1 : 1;
+    if (a.number && b.number)
+        return a.n < b.n ? -1 : a.n > b.n ? 1 : 0;
+    if (a.text && b.text)
+        return a.text->compare(*b.text);
+    return a.number ? -1 : 1;
+}
+
+QCollator hungarianCollator()
+{
+    QCollator collator(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    return collator;
+}
+
+// Runs the narrow statement, removes the duplicate hits and sorts them.
+HitList runPlan(db::Connection& db, const Plan& plan)
+{
+    // The columns of the statement: id, [volume], location, [own], then the record columns the
+    // sort needs (or, sorting by every column, all record columns of the list).
+    const QList<Column>& order = plan.order.isEmpty() ? plan.columns : plan.order;
+    QStringList select { plan.idColumn };
+    const int volumeAt = plan.volumeColumn.isEmpty() ? -1 : int(select.size());
+    if (volumeAt >= 0)
+        select << plan.volumeColumn;
+    const int locationAt = int(select.size());
+    select << QStringLiteral("kpld.lhely");
+    const int ownAt = plan.ownColumn.isEmpty() ? -1 : int(select.size());
+    if (ownAt >= 0)
+        select << plan.ownColumn;
+    const int recordAt = int(select.size());
+    QStringList recordNames;
+    for (const Column& c : order)
+        if (c.from == From::Record && !recordNames.contains(c.name)) {
+            recordNames << c.name;
+            select << QStringLiteral("konyv.") + c.name;
+        }
+
+    struct Row {
+        HitSource::Hit hit;
+        QVariantMap record;
+    };
+    QList<Row> rows;
+    QHash<QString, qsizetype> seen; // the hit's key: record, volume, location (and copy value)
+    const QCollator collator = hungarianCollator();
+    QSqlQuery query = db.exec(
+        QStringLiteral("select ") + select.join(QStringLiteral(", ")) + QLatin1Char(' ') + plan.from, plan.params);
+    while (query.next()) {
+        Row row;
+        row.hit.id = query.value(0).toInt();
+        if (volumeAt >= 0)
+            row.hit.volume = query.value(volumeAt);
+        row.hit.location = query.value(locationAt);
+        if (ownAt >= 0)
+            row.hit.own = query.value(ownAt);
+        auto part = [](const QVariant& v) {
+            return v.isNull() ? QStringLiteral("\x01") : QStringLiteral("\x02") + comparable(v);
+        };
+        QString key = QString::number(row.hit.id) + QLatin1Char('\x03') + part(row.hit.volume) + QLatin1Char('\x03')
+            + part(row.hit.location);
+        if (ownAt >= 0 && !plan.ownIsHeading)
+            key += QLatin1Char('\x03') + part(row.hit.own);
+        const auto found = seen.constFind(key);
+        if (found != seen.cend()) {
+            // One hit per record, volume and location under its least heading.
+            QVariant& kept = rows[*found].hit.own;
+            if (plan.ownIsHeading && compareKeys(keyOf(row.hit.own, collator), keyOf(kept, collator)) < 0)
+                kept = row.hit.own;
+            continue;
+        }
+        for (int i = 0; i < recordNames.size(); ++i)
+            row.record.insert(recordNames.at(i), query.value(recordAt + i));
+        seen.insert(key, rows.size());
+        rows << row;
+    }
+
+    // The sort keys, computed once per hit.
+    std::vector<std::vector<Key>> keys(rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const Row& row = rows.at(r);
+        keys[r].reserve(order.size());
+        for (const Column& c : order) {
+            QVariant v;
+            switch (c.from) {
+            case From::Record:
+                v = row.record.value(c.name);
+                break;
+            case From::Id:
+                v = row.hit.id;
+                break;
+            case From::Volume:
+                v = row.hit.volume;
+                break;
+            case From::Location:
+                v = row.hit.location;
+                break;
+            case From::Own:
+                v = row.hit.own;
+                break;
+            }
+            keys[r].push_back(keyOf(v, collator));
+        }
+    }
+    std::vector<qsizetype> sorted(rows.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](qsizetype a, qsizetype b) {
+        for (std::size_t i = 0; i < keys[a].size(); ++i)
+            if (const int c = compareKeys(keys[a][i], keys[b][i]))
+                return c < 0;
+        return false;
+    });
+
+    QList<HitSource::Hit> hits;
+    hits.reserve(rows.size());
+    for (qsizetype r : sorted)
+        hits << rows.at(r).hit;
+    auto source = std::make_shared<HitSource>(db, plan.columns, std::move(hits));
+    // Sorting by every column read the whole records already.
+    if (plan.order.isEmpty())
+        for (const Row& row : rows)
+            source->remember(row.hit.id, row.record);
+    HitList list;
+    list.columns = source->names();
+    list.source = std::move(source);
+    return list;
+}
+
+Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
+{
+    Plan plan;
+    QString& where = plan.from;
+    db::Params& params = plan.params;
+    const QString second = request.second.trimmed().isEmpty() ? QString() : request.second;
+    const Column own { QString(), From::Own };
+    const Column volume { QStringLiteral("kotszam"), From::Volume };
+
+    switch (request.criterion) {
+    case Criterion::Author:
+    case Criterion::Title: {
+        // The matching index rows with their copies; "+ 0" keeps the engine from driving the
+        // joins from the copies or the records: the index rows come first.
+        const bool byAuthor = request.criterion == Criterion::Author;
+        const QString table = byAuthor ? QStringLiteral("kszerzo") : QStringLiteral("kcim");
+        const QString form = byAuthor ? QStringLiteral("szerzo") : QStringLiteral("cim");
+        plan.idColumn = table + QStringLiteral(".id");
+        plan.ownColumn = table + QLatin1Char('.') + form;
+        plan.ownIsHeading = true;
+        where = QStringLiteral("from %1 join kpld on kpld.id = %1.id + 0 join konyv on konyv.id = %1.id + 0 where ")
+                    .arg(table);
+        addMatch(where, params, table + QLatin1Char('.') + form, request.text, request.match);
+        if (!second.isEmpty()) {
+            where += QStringLiteral(" and ");
+            addSecond(where, params, byAuthor ? QStringLiteral("konyv.fc") : QStringLiteral("kcim.cim"), second);
+        }
+        addLocation(where, params, request.location);
+        const Column heading { form, From::Own };
+        if (byAuthor) {
+            plan.columns = gridColumns(heading, rec("fc"), volume, rec("kotet"), rec("kiadas"));
+            plan.order = { heading, rec("fc"), rec("kiadas") };
+        } else {
+            plan.columns = second.isEmpty() ? gridColumns(rec("szerzo"), heading, volume, rec("kotet"), rec("kiadas"))
+                                            : gridColumns(rec("szerzo"), heading, rec("fc"), volume, rec("kiadas"));
+            plan.order = { heading, rec("szerzo"), rec("kiadas") };
+        }
+        return plan;
+    }
+    case Criterion::Year:
+        where = QStringLiteral("from konyv join kpld on kpld.id = konyv.id + 0 where ");
+        if (request.second.isEmpty()) {
+            where += QStringLiteral("konyv.kiadev = ?");
+            params << request.text;
+        } else {
+            where += QStringLiteral("konyv.kiadev >= ? and konyv.kiadev <= ?");
+            params << request.text << request.second;
+        }
+        plan.columns = gridColumns(rec("szerzo"), rec("fc"), volume, rec("kotet"), rec("kiadas"));
+        plan.order = { rec("szerzo"), rec("fc") };
+        return plan;
+    case Criterion::InventoryNumber:
+    case Criterion::Barcode: {
+        const bool byNumber = request.criterion == Criterion::InventoryNumber;
+        plan.ownColumn = byNumber ? QStringLiteral("kpld.lszam") : QStringLiteral("kpld.vonalkod");
+        where = QStringLiteral("from kpld join konyv on konyv.id = kpld.id where ");
+        if (byNumber) {
+            // The inventory number is a number: a text that is not one matches no copy.
+            bool ok = false;
+            const qlonglong number = request.text.trimmed().toLongLong(&ok);
+            where += QStringLiteral("kpld.lszam = ?");
+            params << (ok ? QVariant(number) : QVariant(QMetaType::fromType<qlonglong>()));
+            addLocation(where, params, request.location);
+        } else {
+            where += QStringLiteral("kpld.vonalkod = ?");
+            params << request.text;
+        }
+        plan.columns = gridColumns(rec("szerzo"), rec("fc"), volume, rec("kotet"),
+            { byNumber ? QStringLiteral("lszam") : QStringLiteral("vonalkod"), From::Own });
+        return plan; // no order of its own: every column in turn
+    }
+    case Criterion::AudiobookList:
+        plan.volumeColumn.clear();
+        where = QStringLiteral("from konyv join kpld on kpld.id = konyv.id + 0 where konyv.tszo = ?");
+        params << QStringLiteral("Hangoskönyv");
+        addLocation(where, params, request.location);
+        plan.columns = recordColumns({ "szakj", "raktj", "szerzo", "fc", "kiadev", "ter", "mt", "doktipus" });
+        plan.columns << Column { QStringLiteral("id"), From::Id } << Column { QStringLiteral("lhely"), From::Location };
+        plan.order = { rec("szerzo") };
+        return plan;
+    default:
+        break;
+    }
+
+    const RecordColumn rc = recordColumn(request.criterion);
+    const QString column = QLatin1String(rc.column);
+    where = QStringLiteral("from konyv join kpld on kpld.id = konyv.id + 0 where ");
+    if (request.criterion == Criterion::Udc) {
+        // UDC numbers are compared as stored, code point by code point.
+        where += QStringLiteral("konyv.eto collate UTF8 like ?");
+        params << matchPattern(request.text, request.match);
+    } else if (request.criterion == Criterion::Subject && !subjectPattern.isEmpty()) {
+        where += db::searchForm(QStringLiteral("konyv.tszo")) + QStringLiteral(" like ?");
+        params << subjectPattern;
+    } else {
+        addMatch(where, params, QStringLiteral("konyv.") + column, request.text, request.match);
+    }
+    addLocation(where, params, request.location);
+    plan.columns = gridColumns(rec("szerzo"), rec("fc"), volume, rec("kotet"), { column, From::Record });
+    for (const QString& name : QString::fromLatin1(rc.order).split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        plan.order << Column { name, From::Record };
+    return plan;
+}
+
+} // namespace
+
 HitList search(db::Connection& db, const SearchRequest& request)
 {
-    HitList hits = runStatement(db, searchStatement(request));
-    if (hits.rows.isEmpty() && request.criterion == Criterion::Subject) {
+    HitList hits = runPlan(db, searchPlan(request, {}));
+    if (hits.count() == 0 && request.criterion == Criterion::Subject) {
         const Statement lookup = synonymStatement(request.text);
         const QVariant heading = db.scalar(lookup.sql, lookup.params);
         if (heading.isValid() && !heading.isNull())
-            hits = runStatement(db, searchStatement(request, synonymSubjectPattern(heading.toString())));
+            hits = runPlan(db, searchPlan(request, synonymSubjectPattern(heading.toString())));
     }
     hits.kind = HitList::Kind::Search;
     hits.criterion = request.criterion;

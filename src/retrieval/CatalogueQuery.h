@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+
 // The statements of the catalogue search: one criterion at a time, optionally narrowed by a second
 // value and by the shelving location. Every hit query joins the copies (kpld) with an inner join,
 // so a record without copies is never found, and because the location is selected under
@@ -70,7 +72,9 @@ QString checkRequest(const SearchRequest& request);
 // The match pattern: lower-cased, trimmed, wrapped by match type, at most 32 characters.
 QString matchPattern(const QString& text, MatchType match);
 
-// The hit statement of a request. `subjectPattern` replaces the subject pattern (the synonym
+// The hits of a request as one statement, the engine removing duplicates and sorting: the
+// definition of what a search finds and in which order. `search` finds the same rows in the same
+// order without it (see there). `subjectPattern` replaces the subject pattern (the synonym
 // fallback). Texts are compared through db::matchText (the search form of the column), so a text
 // ending inside a Hungarian two-letter letter finds what a plain comparison finds; a prefix
 // without wildcards compares with "starting with" over the indexes on the search forms.
@@ -90,18 +94,26 @@ struct GridColumn {
 QList<GridColumn> searchColumns(Criterion criterion);
 QList<GridColumn> newestColumns();
 
-// The rows of a hit statement, with their column names (lower case) in select order.
+class HitSource;
+
+// The rows of a hit list, with their column names (lower case) in select order. A list made by
+// `search` holds only the keys of its hits (record, volume, location and the matched heading or
+// copy value); the record's other columns are read from the database when a row is first asked
+// for, a few hundred records at a time, so a list of ten thousand hits stays small. Other lists
+// (the newest acquisitions, lists made by hand) hold their rows in `rows`.
 struct HitList {
     enum class Kind { None, Search, Newest };
     Kind kind = Kind::None;
     Criterion criterion = Criterion::Author;
     QStringList columns;
     QList<QVariantList> rows;
+    std::shared_ptr<const HitSource> source;
 
-    int count() const { return int(rows.size()); }
+    int count() const;
     int columnIndex(const QString& name) const { return int(columns.indexOf(name)); }
     // The value of the first column of that name; null when the list has no such column.
     QVariant value(int row, const QString& name) const;
+    QVariant value(int row, int column) const;
     int recordId(int row) const { return value(row, QStringLiteral("id")).toInt(); }
 };
 
@@ -109,6 +121,11 @@ HitList runStatement(db::Connection& db, const Statement& statement);
 
 // Runs the search of a request, with the subject-synonym fallback: when a subject search finds
 // nothing and the raw text is a synonym in targyszo, the search runs again with its heading.
+// The engine only selects the matching index rows or records with their copies — narrow rows,
+// unsorted — and the duplicates are removed and the hits sorted here, under the Hungarian
+// collation of the text columns (QCollator, hu_HU: the order the engine's HU_HU collation gives).
+// Sorting the wide hit rows in the engine spilled to temporary files: seconds and about 100 MB
+// for ten thousand hits.
 HitList search(db::Connection& db, const SearchRequest& request);
 HitList newest(db::Connection& db, const QString& documentType, const QString& location);
 

@@ -35,7 +35,7 @@ QVariant HitModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    const QVariant value = hits_.rows.at(index.row()).value(index.column());
+    const QVariant value = hits_.value(index.row(), index.column());
     if (value.metaType().id() == QMetaType::QDate)
         return db::datetext::display(value.toDate());
     return value.isNull() ? QVariant() : QVariant(value.toString());

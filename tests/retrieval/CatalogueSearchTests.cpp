@@ -37,16 +37,16 @@ protected:
             values << it.value();
         }
         db.exec(QStringLiteral("insert into konyv (%1) values (%2)").arg(names.join(','), marks.join(',')), values);
-        catalogue::writeRecordIndex(db, id, fields.value(QStringLiteral("doktipus")).toString(),
-                                    catalogue::bookRecordIndex(fields));
+        catalogue::writeRecordIndex(
+            db, id, fields.value(QStringLiteral("doktipus")).toString(), catalogue::bookRecordIndex(fields));
         return id;
     }
     void addCopy(int id, int lszam, const QString& lhely = QStringLiteral("Felnőtt"), const QString& barcode = {},
-                 const QString& status = QStringLiteral("3 hét"))
+        const QString& status = QStringLiteral("3 hét"))
     {
         db.exec(QStringLiteral("insert into kpld (sorszam, id, lszam, lhely, vonalkod, statusz, beszdatum) "
                                "values (?, ?, ?, ?, ?, ?, '2024')"),
-                {++lastCopy_, id, lszam, lhely, barcode.isEmpty() ? QVariant() : QVariant(barcode), status});
+            { ++lastCopy_, id, lszam, lhely, barcode.isEmpty() ? QVariant() : QVariant(barcode), status });
     }
     QList<int> ids(const HitList& hits) const
     {
@@ -56,9 +56,9 @@ protected:
         return out;
     }
     QList<int> find(Criterion criterion, const QString& text, MatchType match = MatchType::Substring,
-                    const QString& second = {}, const QString& location = {})
+        const QString& second = {}, const QString& location = {})
     {
-        return ids(search(db, SearchRequest{criterion, text, second, location, match}));
+        return ids(search(db, SearchRequest { criterion, text, second, location, match }));
     }
 
     int lastRecord_ = 0;
@@ -67,33 +67,33 @@ protected:
 
 TEST_F(CatalogueSearchTest, ARecordWithoutCopiesIsNeverFound)
 {
-    const QVariantMap fields = {{"szerzo", "Kovács Anna"}, {"fc", "Kertek könyve"}, {"tszo", "kertészet"},
-                                {"kiadas", "Budapest : Kertkiadó"}, {"kiadev", "1990"}, {"nyomda", "Kertnyomda"},
-                                {"eto", "635"}, {"isbn", "963-11-1"}, {"issn", "1111-2222"}, {"tmt", "Kertváros"},
-                                {"nyelv", "magyar"}};
+    const QVariantMap fields = { { "szerzo", "Kovács Anna" }, { "fc", "Kertek könyve" }, { "tszo", "kertészet" },
+        { "kiadas", "Budapest : Kertkiadó" }, { "kiadev", "1990" }, { "nyomda", "Kertnyomda" }, { "eto", "635" },
+        { "isbn", "963-11-1" }, { "issn", "1111-2222" }, { "tmt", "Kertváros" }, { "nyelv", "magyar" } };
     const int held = addRecord(fields);
     addCopy(held, 5, QStringLiteral("Felnőtt"), QStringLiteral("B5"));
     addRecord(fields); // no copies
 
-    const QList<std::pair<Criterion, QString>> cases = {
-        {Criterion::Author, "kovács"}, {Criterion::Title, "kertek"}, {Criterion::Subject, "kertészet"},
-        {Criterion::Publication, "kertkiadó"}, {Criterion::Year, "1990"}, {Criterion::Printer, "kertnyomda"},
-        {Criterion::Udc, "635"}, {Criterion::Isbn, "963-11"}, {Criterion::Issn, "1111"}, {Criterion::Tmt, "kertváros"},
-        {Criterion::Language, "magyar"}, {Criterion::InventoryNumber, "5"}, {Criterion::Barcode, "B5"}};
+    const QList<std::pair<Criterion, QString>> cases = { { Criterion::Author, "kovács" },
+        { Criterion::Title, "kertek" }, { Criterion::Subject, "kertészet" }, { Criterion::Publication, "kertkiadó" },
+        { Criterion::Year, "1990" }, { Criterion::Printer, "kertnyomda" }, { Criterion::Udc, "635" },
+        { Criterion::Isbn, "963-11" }, { Criterion::Issn, "1111" }, { Criterion::Tmt, "kertváros" },
+        { Criterion::Language, "magyar" }, { Criterion::InventoryNumber, "5" }, { Criterion::Barcode, "B5" } };
     for (const auto& [criterion, text] : cases)
-        EXPECT_EQ(find(criterion, text), QList<int>{held}) << int(criterion);
+        EXPECT_EQ(find(criterion, text), QList<int> { held }) << int(criterion);
 }
 
 TEST_F(CatalogueSearchTest, CopiesAtTwoLocationsListTwiceEverywhereAndOnceAtOne)
 {
-    const int id = addRecord({{"szerzo", "Fekete István"}, {"fc", "Vuk"}});
+    const int id = addRecord({ { "szerzo", "Fekete István" }, { "fc", "Vuk" } });
     addCopy(id, 1, QStringLiteral("Felnőtt"));
     addCopy(id, 2, QStringLiteral("Felnőtt"));
     addCopy(id, 3, QStringLiteral("Gyerek"));
 
-    EXPECT_EQ(find(Criterion::Author, "fekete", MatchType::Prefix, {}, kEverywhere), (QList<int>{id, id}));
-    EXPECT_EQ(find(Criterion::Title, "vuk", MatchType::Exact, {}, QStringLiteral("Gyerek")), QList<int>{id});
-    const HitList hits = search(db, {Criterion::Author, "fekete", {}, QStringLiteral("Gyerek"), MatchType::Substring});
+    EXPECT_EQ(find(Criterion::Author, "fekete", MatchType::Prefix, {}, kEverywhere), (QList<int> { id, id }));
+    EXPECT_EQ(find(Criterion::Title, "vuk", MatchType::Exact, {}, QStringLiteral("Gyerek")), QList<int> { id });
+    const HitList hits
+        = search(db, { Criterion::Author, "fekete", {}, QStringLiteral("Gyerek"), MatchType::Substring });
     ASSERT_EQ(hits.count(), 1);
     EXPECT_EQ(hits.value(0, "lhely").toString(), QStringLiteral("Gyerek"));
     EXPECT_EQ(hits.columns.size(), 12);
@@ -103,27 +103,27 @@ TEST_F(CatalogueSearchTest, CopiesAtTwoLocationsListTwiceEverywhereAndOnceAtOne)
 // location whatever the match type; the hit shows the first heading found.
 TEST_F(CatalogueSearchTest, ARecordFoundUnderSeveralHeadingsIsOneHitPerLocation)
 {
-    const int id = addRecord({{"szerzo", "Kovács János"}, {"fc", "Kovácsok könyve"}, {"ac", "kovácsmesterség"},
-                              {"tft", "Kovács Jánosné"}, {"mt", "Kovács Péter"}});
+    const int id = addRecord({ { "szerzo", "Kovács János" }, { "fc", "Kovácsok könyve" }, { "ac", "kovácsmesterség" },
+        { "tft", "Kovács Jánosné" }, { "mt", "Kovács Péter" } });
     addCopy(id, 1, QStringLiteral("Felnőtt"));
     addCopy(id, 2, QStringLiteral("Felnőtt"));
-    const int other = addRecord({{"szerzo", "Kovács Anna"}, {"fc", "Más"}});
+    const int other = addRecord({ { "szerzo", "Kovács Anna" }, { "fc", "Más" } });
     addCopy(other, 3, QStringLiteral("Felnőtt"));
     struct Case {
         Criterion criterion;
         const char* text;
         MatchType match;
     };
-    for (const Case& c : {Case{Criterion::Author, "Kovács", MatchType::Substring},
-                          Case{Criterion::Author, "kovács", MatchType::Prefix},
-                          Case{Criterion::Author, "kovács j", MatchType::Prefix},
-                          Case{Criterion::Title, "kovács", MatchType::Substring}}) {
+    for (const Case& c : { Case { Criterion::Author, "Kovács", MatchType::Substring },
+             Case { Criterion::Author, "kovács", MatchType::Prefix },
+             Case { Criterion::Author, "kovács j", MatchType::Prefix },
+             Case { Criterion::Title, "kovács", MatchType::Substring } }) {
         SCOPED_TRACE(c.text);
         QList<int> found = find(c.criterion, QString::fromUtf8(c.text), c.match);
         EXPECT_EQ(found.count(id), 1);
     }
     addCopy(id, 4, QStringLiteral("Gyerek"));
-    const HitList hits = search(db, {Criterion::Author, "kovács j", {}, kEverywhere, MatchType::Prefix});
+    const HitList hits = search(db, { Criterion::Author, "kovács j", {}, kEverywhere, MatchType::Prefix });
     ASSERT_EQ(hits.count(), 2);
     EXPECT_EQ(hits.value(0, "szerzo").toString(), QStringLiteral("Kovács János"));
     EXPECT_EQ(hits.value(0, "lhely").toString(), QStringLiteral("Felnőtt"));
@@ -133,8 +133,8 @@ TEST_F(CatalogueSearchTest, ARecordFoundUnderSeveralHeadingsIsOneHitPerLocation)
 TEST_F(CatalogueSearchTest, TheThreeMatchTypes)
 {
     QMap<QString, int> byHeading;
-    for (const char* heading : {"Kert", "kertészet", "a kert titkai", "gyümölcs", "KERT"}) {
-        const int id = addRecord({{"fc", QString::fromUtf8(heading)}, {"tszo", QString::fromUtf8(heading)}});
+    for (const char* heading : { "Kert", "kertészet", "a kert titkai", "gyümölcs", "KERT" }) {
+        const int id = addRecord({ { "fc", QString::fromUtf8(heading) }, { "tszo", QString::fromUtf8(heading) } });
         addCopy(id, id);
         byHeading.insert(QString::fromUtf8(heading), id);
     }
@@ -144,35 +144,35 @@ TEST_F(CatalogueSearchTest, TheThreeMatchTypes)
             found << byHeading.key(id);
         return found;
     };
-    EXPECT_EQ(subjects(MatchType::Exact), (QSet<QString>{"Kert", "KERT"}));
-    EXPECT_EQ(subjects(MatchType::Prefix), (QSet<QString>{"Kert", "KERT", "kertészet"}));
-    EXPECT_EQ(subjects(MatchType::Substring), (QSet<QString>{"Kert", "KERT", "kertészet", "a kert titkai"}));
+    EXPECT_EQ(subjects(MatchType::Exact), (QSet<QString> { "Kert", "KERT" }));
+    EXPECT_EQ(subjects(MatchType::Prefix), (QSet<QString> { "Kert", "KERT", "kertészet" }));
+    EXPECT_EQ(subjects(MatchType::Substring), (QSet<QString> { "Kert", "KERT", "kertészet", "a kert titkai" }));
 
     // The librarian's own wildcards keep working; accented capitals are folded.
     EXPECT_EQ(find(Criterion::Subject, "k_rt%t", MatchType::Prefix).size(), 1);
-    const int accented = addRecord({{"szerzo", "Ábel Péter"}, {"fc", "Ének"}});
+    const int accented = addRecord({ { "szerzo", "Ábel Péter" }, { "fc", "Ének" } });
     addCopy(accented, 99);
-    EXPECT_EQ(find(Criterion::Author, "ÁBEL", MatchType::Prefix), QList<int>{accented});
-    EXPECT_EQ(find(Criterion::Title, "éNEK", MatchType::Exact), QList<int>{accented});
+    EXPECT_EQ(find(Criterion::Author, "ÁBEL", MatchType::Prefix), QList<int> { accented });
+    EXPECT_EQ(find(Criterion::Title, "éNEK", MatchType::Exact), QList<int> { accented });
 }
 
 TEST_F(CatalogueSearchTest, InventoryNumberIsExactAndAcceptsOneCharacter)
 {
-    const int seven = addRecord({{"fc", "Hét"}});
+    const int seven = addRecord({ { "fc", "Hét" } });
     addCopy(seven, 7, QStringLiteral("Felnőtt"));
-    const int seventeen = addRecord({{"fc", "Tizenhét"}});
+    const int seventeen = addRecord({ { "fc", "Tizenhét" } });
     addCopy(seventeen, 17);
     EXPECT_TRUE(checkRequest(request(Criterion::InventoryNumber, "7")).isEmpty());
-    EXPECT_EQ(find(Criterion::InventoryNumber, "7"), QList<int>{seven});
-    EXPECT_EQ(find(Criterion::InventoryNumber, "7", MatchType::Substring, {}, QStringLiteral("Gyerek")), QList<int>{});
-    EXPECT_EQ(find(Criterion::InventoryNumber, "hét"), QList<int>{}); // not a number: no copy
+    EXPECT_EQ(find(Criterion::InventoryNumber, "7"), QList<int> { seven });
+    EXPECT_EQ(find(Criterion::InventoryNumber, "7", MatchType::Substring, {}, QStringLiteral("Gyerek")), QList<int> {});
+    EXPECT_EQ(find(Criterion::InventoryNumber, "hét"), QList<int> {}); // not a number: no copy
 }
 
 TEST_F(CatalogueSearchTest, YearRangeIsInclusiveAndASingleYearStandsAlone)
 {
     QMap<int, QString> years;
-    for (const char* year : {"1989", "1990", "1995", "1999", "2000"}) {
-        const int id = addRecord({{"fc", QStringLiteral("Könyv %1").arg(QLatin1String(year))}, {"kiadev", year}});
+    for (const char* year : { "1989", "1990", "1995", "1999", "2000" }) {
+        const int id = addRecord({ { "fc", QStringLiteral("Könyv %1").arg(QLatin1String(year)) }, { "kiadev", year } });
         addCopy(id, id);
         years.insert(id, QLatin1String(year));
     }
@@ -180,72 +180,72 @@ TEST_F(CatalogueSearchTest, YearRangeIsInclusiveAndASingleYearStandsAlone)
     for (int id : find(Criterion::Year, "1990", MatchType::Substring, "1999"))
         found << years.value(id);
     found.sort();
-    EXPECT_EQ(found, (QStringList{"1990", "1995", "1999"}));
+    EXPECT_EQ(found, (QStringList { "1990", "1995", "1999" }));
     EXPECT_EQ(find(Criterion::Year, "1990").size(), 1);
 }
 
 TEST_F(CatalogueSearchTest, ASynonymFindsTheHitsOfItsHeading)
 {
-    const int id = addRecord({{"fc", "Virágoskert"}, {"tszo", "kertészet#dísznövények"}});
+    const int id = addRecord({ { "fc", "Virágoskert" }, { "tszo", "kertészet#dísznövények" } });
     addCopy(id, 1);
     db.exec("insert into targyszo (id, targyszo, szinonima) values (1, 'Kertészet', 'Hortikultúra')");
-    EXPECT_EQ(find(Criterion::Subject, "hortikultúra"), QList<int>{id});
-    EXPECT_EQ(find(Criterion::Subject, "Hortikultúra"), QList<int>{id});
-    EXPECT_EQ(find(Criterion::Subject, "hortus"), QList<int>{});
+    EXPECT_EQ(find(Criterion::Subject, "hortikultúra"), QList<int> { id });
+    EXPECT_EQ(find(Criterion::Subject, "Hortikultúra"), QList<int> { id });
+    EXPECT_EQ(find(Criterion::Subject, "hortus"), QList<int> {});
 }
 
 TEST_F(CatalogueSearchTest, ShortTextsAreRefusedAudiobookListIncluded)
 {
-    for (Criterion c : {Criterion::AudiobookList, Criterion::Author, Criterion::Barcode})
+    for (Criterion c : { Criterion::AudiobookList, Criterion::Author, Criterion::Barcode })
         EXPECT_EQ(checkRequest(request(c, "x")), QStringLiteral("Kérem adjon meg pontosabb adatot!")) << int(c);
     EXPECT_TRUE(checkRequest(request(Criterion::AudiobookList, "xx")).isEmpty());
 
-    const int id = addRecord({{"szerzo", "Móra Ferenc"}, {"fc", "Kincskereső kisködmön"}, {"tszo", "Hangoskönyv"},
-                              {"ter", "4 CD"}, {"mt", "Előadó: Kern András"}, {"doktipus", "Hangzó"}});
+    const int id = addRecord({ { "szerzo", "Móra Ferenc" }, { "fc", "Kincskereső kisködmön" },
+        { "tszo", "Hangoskönyv" }, { "ter", "4 CD" }, { "mt", "Előadó: Kern András" }, { "doktipus", "Hangzó" } });
     addCopy(id, 1);
     const HitList hits = search(db, request(Criterion::AudiobookList, "zz"));
     ASSERT_EQ(hits.count(), 1);
-    EXPECT_EQ(hits.columns, (QStringList{"szakj", "raktj", "szerzo", "fc", "kiadev", "ter", "mt", "doktipus", "id",
-                                         "lhely"}));
+    EXPECT_EQ(hits.columns,
+        (QStringList { "szakj", "raktj", "szerzo", "fc", "kiadev", "ter", "mt", "doktipus", "id", "lhely" }));
     EXPECT_EQ(searchColumns(Criterion::AudiobookList).at(6).caption, QStringLiteral("Előadó"));
 }
 
 TEST_F(CatalogueSearchTest, NewestAcquisitionsOfBooksLeaveAnalyticRecordsOut)
 {
-    const int book = addRecord({{"fc", "Könyv"}, {"doktipus", "Könyv"}});
+    const int book = addRecord({ { "fc", "Könyv" }, { "doktipus", "Könyv" } });
     addCopy(book, 10);
-    const int analytic = addRecord({{"fc", "Tanulmány"}, {"doktipus", "Könyv AN"}});
+    const int analytic = addRecord({ { "fc", "Tanulmány" }, { "doktipus", "Könyv AN" } });
     addCopy(analytic, 11);
-    const int video = addRecord({{"fc", "Film"}, {"doktipus", "AV"}});
+    const int video = addRecord({ { "fc", "Film" }, { "doktipus", "AV" } });
     addCopy(video, 12, QStringLiteral("Gyerek"));
 
-    EXPECT_EQ(ids(newest(db, QStringLiteral("Könyv"), kEverywhere)), QList<int>{book});
-    EXPECT_EQ(ids(newest(db, kAllTypes, kEverywhere)), (QList<int>{video, analytic, book}));
-    EXPECT_EQ(ids(newest(db, kAllTypes, QStringLiteral("Gyerek"))), QList<int>{video});
+    EXPECT_EQ(ids(newest(db, QStringLiteral("Könyv"), kEverywhere)), QList<int> { book });
+    EXPECT_EQ(ids(newest(db, kAllTypes, kEverywhere)), (QList<int> { video, analytic, book }));
+    EXPECT_EQ(ids(newest(db, kAllTypes, QStringLiteral("Gyerek"))), QList<int> { video });
     const HitList hits = newest(db, kAllTypes, kEverywhere);
     EXPECT_EQ(hits.value(0, "lszam").toInt(), 12);
 }
 
 TEST_F(CatalogueSearchTest, AQuoteInTheSearchTextFindsTheRecordAndBreaksNothing)
 {
-    const int id = addRecord({{"szerzo", "O'Brien, Flann"}, {"fc", "At Swim-Two-Birds"}, {"kiadas", "London : O'Neil"},
-                              {"tszo", "ír irodalom"}});
+    const int id = addRecord({ { "szerzo", "O'Brien, Flann" }, { "fc", "At Swim-Two-Birds" },
+        { "kiadas", "London : O'Neil" }, { "tszo", "ír irodalom" } });
     addCopy(id, 1, QStringLiteral("Felnőtt"), QStringLiteral("O'1"));
-    EXPECT_EQ(find(Criterion::Author, "o'bri", MatchType::Prefix), QList<int>{id});
-    EXPECT_EQ(find(Criterion::Publication, "O'Neil"), QList<int>{id});
-    EXPECT_EQ(find(Criterion::Barcode, "O'1"), QList<int>{id});
-    EXPECT_EQ(find(Criterion::Title, "x' or 1=1 --"), QList<int>{});
+    EXPECT_EQ(find(Criterion::Author, "o'bri", MatchType::Prefix), QList<int> { id });
+    EXPECT_EQ(find(Criterion::Publication, "O'Neil"), QList<int> { id });
+    EXPECT_EQ(find(Criterion::Barcode, "O'1"), QList<int> { id });
+    EXPECT_EQ(find(Criterion::Title, "x' or 1=1 --"), QList<int> {});
     EXPECT_EQ(db.scalar("select count(*) from konyv").toInt(), 1);
 }
 
 TEST_F(CatalogueSearchTest, SecondValueNarrowsAuthorAndTitle)
 {
-    const int a = addRecord({{"szerzo", "Jókai Mór"}, {"fc", "Az arany ember"}});
-    const int b = addRecord({{"szerzo", "Jókai Mór"}, {"fc", "A kőszívű ember fiai"}});
+    const int a = addRecord({ { "szerzo", "Jókai Mór" }, { "fc", "Az arany ember" } });
+    const int b = addRecord({ { "szerzo", "Jókai Mór" }, { "fc", "A kőszívű ember fiai" } });
     addCopy(a, 1);
     addCopy(b, 2);
-    EXPECT_EQ(find(Criterion::Author, "jókai", MatchType::Prefix, "az ar"), QList<int>{a});
-    EXPECT_EQ(find(Criterion::Title, "ember", MatchType::Substring, "a kő"), QList<int>{b});
+    EXPECT_EQ(find(Criterion::Author, "jókai", MatchType::Prefix, "az ar"), QList<int> { a });
+    EXPECT_EQ(find(Criterion::Title, "ember", MatchType::Substring, "a kő"), QList<int> { b });
     // The patterns: trimmed, lower-cased, wrapped, at most 32 characters.
     EXPECT_EQ(matchPattern("  Kert ", MatchType::Substring), "%kert%");
     EXPECT_EQ(matchPattern(QString(40, 'a'), MatchType::Prefix).size(), 32);
@@ -259,7 +259,7 @@ TEST_F(CatalogueSearchTest, TypedTextMatchesAsAPlainLowerCasedComparison)
     const QStringList names = test::hungarianNames();
     QMap<int, QString> byId;
     for (const QString& name : names) {
-        const int id = addRecord({{"szerzo", name}, {"fc", name}});
+        const int id = addRecord({ { "szerzo", name }, { "fc", name } });
         addCopy(id, id);
         byId.insert(id, name.toLower());
     }
@@ -268,8 +268,8 @@ TEST_F(CatalogueSearchTest, TypedTextMatchesAsAPlainLowerCasedComparison)
         QList<int> out;
         for (auto it = byId.cbegin(); it != byId.cend(); ++it) {
             const bool hit = match == MatchType::Prefix ? it.value().startsWith(t)
-                : match == MatchType::Exact              ? it.value() == t
-                                                         : it.value().contains(t);
+                : match == MatchType::Exact             ? it.value() == t
+                                                        : it.value().contains(t);
             if (hit)
                 out << it.key();
         }
@@ -286,20 +286,21 @@ TEST_F(CatalogueSearchTest, TypedTextMatchesAsAPlainLowerCasedComparison)
             EXPECT_EQ(sorted(find(Criterion::Author, prefix, MatchType::Prefix)), expected(prefix, MatchType::Prefix))
                 << prefix.toStdString();
             EXPECT_EQ(sorted(find(Criterion::Title, prefix.toUpper(), MatchType::Prefix)),
-                      expected(prefix, MatchType::Prefix))
+                expected(prefix, MatchType::Prefix))
                 << prefix.toStdString();
         }
         for (int from = 0; from + 2 <= name.size(); ++from) {
             const QString part = name.mid(from, 2);
             if (part.trimmed().isEmpty())
                 continue;
-            EXPECT_EQ(sorted(find(Criterion::Author, part)), expected(part, MatchType::Substring)) << part.toStdString();
+            EXPECT_EQ(sorted(find(Criterion::Author, part)), expected(part, MatchType::Substring))
+                << part.toStdString();
         }
         EXPECT_EQ(sorted(find(Criterion::Title, name, MatchType::Exact)), expected(name, MatchType::Exact))
             << name.toStdString();
     }
     // Ordering stays Hungarian (code point order would put Í, Ő and Ü after Z).
-    const HitList all = search(db, {Criterion::Author, "_", {}, {}, MatchType::Prefix});
+    const HitList all = search(db, { Criterion::Author, "_", {}, {}, MatchType::Prefix });
     QStringList order;
     for (int row = 0; row < all.count(); ++row)
         order << all.value(row, "szerzo").toString();
@@ -307,6 +308,111 @@ TEST_F(CatalogueSearchTest, TypedTextMatchesAsAPlainLowerCasedComparison)
     EXPECT_LT(order.indexOf("Íjász Ágnes"), order.indexOf("Lyka Károly"));
     EXPECT_LT(order.indexOf("Ősz Éva"), order.indexOf("Pöttyös Panna"));
     EXPECT_LT(order.indexOf("Ügyes Űrhajós"), order.indexOf("Zsoldos Ürmös"));
+}
+
+// The search finds exactly the rows of the one-statement definition (searchStatement, the engine
+// removing duplicates and sorting under the Hungarian collation), in the same order: every
+// criterion, every match type, everywhere and at one location, with and without a second value,
+// on a catalogue of Hungarian names with empty fields, several headings and volumes per record
+// and copies at several locations.
+TEST_F(CatalogueSearchTest, EveryCriterionFindsTheRowsOfTheOneStatementDefinitionInItsOrder)
+{
+    const QStringList names = test::hungarianNames();
+    const QStringList words = { "kert", "Kert", "ablak", "álom", "Ágyú", "cseresznye", "szél", "zsák", "gyöngy", "nyár",
+        "ló", "lyuk", "ő", "Ő", "az", "A" };
+    const QStringList places = { "Budapest : Móra", "Szeged : Lazi", "budapest : Európa", "Győr", "" };
+    const QStringList locations = { "Felnőtt", "Gyerek", "Olvasóterem" };
+    int lszam = 0;
+    for (int i = 0; i < 90; ++i) {
+        const auto pick = [i](const QStringList& list, int salt) { return list.at((i * 7 + salt * 13) % list.size()); };
+        QVariantMap fields = { { "szerzo", pick(names, 1) },
+            { "fc", pick(words, 2) + QLatin1Char(' ') + pick(words, 3) }, { "kiadev", QString::number(1980 + i % 25) },
+            { "tszo", pick(words, 4) }, { "nyomda", pick(places, 5) }, { "eto", QStringLiteral("63%1").arg(i % 4) },
+            { "isbn", QStringLiteral("963-%1-%2").arg(i % 3).arg(i) },
+            { "issn", QStringLiteral("11%1-2222").arg(i % 5) }, { "tmt", pick(words, 6) },
+            { "nyelv", i % 4 ? QStringLiteral("magyar") : QStringLiteral("Magyar") },
+            { "szakj", QString::number(i % 9) }, { "raktj", pick(names, 7).left(1) } };
+        if (i % 5)
+            fields.insert("kiadas", pick(places, 8));
+        if (i % 3 == 0)
+            fields.insert("tft", pick(names, 9) + QStringLiteral(" ; ") + pick(names, 10));
+        if (i % 4 == 0)
+            fields.insert("ac", pick(words, 11) + QStringLiteral(" ") + pick(words, 12));
+        if (i % 11 == 0)
+            fields.insert("tszo", QStringLiteral("Hangoskönyv"));
+        const int id = addRecord(fields);
+        for (int c = 0; c < i % 4; ++c) {
+            ++lszam;
+            db.exec(QStringLiteral("insert into kpld (sorszam, id, lszam, lhely, vonalkod, kotszam, statusz) "
+                                   "values (?, ?, ?, ?, ?, ?, '3 hét')"),
+                { ++lastCopy_, id, lszam % 40 + 1, c == 2 ? QVariant() : QVariant(locations.at((i + c) % 3)),
+                    QStringLiteral("B%1").arg(lszam % 30),
+                    i % 6 == 0 ? QVariant(QString::number(c + 1)) : QVariant() });
+        }
+    }
+
+    const QMap<Criterion, QStringList> order = { { Criterion::Author, { "szerzo", "fc", "kiadas" } },
+        { Criterion::Title, { "cim", "szerzo", "kiadas" } }, { Criterion::Year, { "szerzo", "fc" } },
+        { Criterion::Subject, { "tszo", "szerzo", "fc" } }, { Criterion::Publication, { "kiadas", "szerzo", "fc" } },
+        { Criterion::Printer, { "nyomda", "szerzo", "fc" } }, { Criterion::Udc, { "eto" } },
+        { Criterion::Tmt, { "tmt", "szerzo", "fc" } }, { Criterion::Language, { "fc", "szerzo" } },
+        { Criterion::AudiobookList, { "szerzo" } } };
+    struct Typed {
+        Criterion criterion;
+        QString text;
+        QString second;
+    };
+    const QList<Typed> typed = { { Criterion::Author, "an", {} }, { Criterion::Author, "sz", {} },
+        { Criterion::Author, "kovács", {} }, { Criterion::Author, "a", "k" }, { Criterion::Title, "ab", {} },
+        { Criterion::Title, "er", {} }, { Criterion::Title, "kert", "kert" }, { Criterion::Title, "ő", {} },
+        { Criterion::Year, "1990", {} }, { Criterion::Year, "1985", "1999" }, { Criterion::Subject, "ke", {} },
+        { Criterion::Subject, "a", {} }, { Criterion::Publication, "bu", {} }, { Criterion::Printer, "sz", {} },
+        { Criterion::Udc, "63", {} }, { Criterion::Isbn, "96", {} }, { Criterion::Issn, "11", {} },
+        { Criterion::Tmt, "ly", {} }, { Criterion::Language, "ma", {} }, { Criterion::InventoryNumber, "5", {} },
+        { Criterion::Barcode, "B5", {} }, { Criterion::AudiobookList, "xx", {} } };
+    const QString columns[] = { "szakj", "raktj", "szerzo", "fc", "cim", "kotszam", "kotet", "kiadev", "sorszam",
+        "kiadas", "tszo", "nyomda", "eto", "isbn", "issn", "tmt", "nyelv", "lszam", "vonalkod", "ter", "mt", "doktipus",
+        "id", "lhely" };
+    int compared = 0;
+    for (const Typed& t : typed)
+        for (MatchType match : { MatchType::Substring, MatchType::Exact, MatchType::Prefix })
+            for (const QString& location : { kEverywhere, QStringLiteral("Felnőtt") }) {
+                const SearchRequest r { t.criterion, t.text, t.second, location, match };
+                SCOPED_TRACE(QStringLiteral("%1 \"%2\" \"%3\" %4 %5")
+                                 .arg(int(t.criterion))
+                                 .arg(t.text, t.second)
+                                 .arg(int(match))
+                                 .arg(location)
+                                 .toStdString());
+                const HitList expected = runStatement(db, searchStatement(r));
+                const HitList found = search(db, r);
+                ASSERT_EQ(found.columns, expected.columns);
+                ASSERT_EQ(found.count(), expected.count());
+                compared += found.count();
+                const auto line = [&](const HitList& hits, int row, const QStringList& names) {
+                    QStringList values;
+                    for (const QString& name : names)
+                        values << (hits.columnIndex(name) < 0    ? QStringLiteral("-")
+                                : hits.value(row, name).isNull() ? QStringLiteral("<null>")
+                                                                 : hits.value(row, name).toString());
+                    return values.join(QStringLiteral(" | "));
+                };
+                QStringList all;
+                for (const QString& c : columns)
+                    all << c;
+                const QStringList keys = order.value(t.criterion, all);
+                QStringList expectedRows;
+                QStringList foundRows;
+                for (int row = 0; row < found.count(); ++row) {
+                    EXPECT_EQ(line(found, row, keys), line(expected, row, keys)) << "row " << row;
+                    expectedRows << line(expected, row, all);
+                    foundRows << line(found, row, all);
+                }
+                expectedRows.sort();
+                foundRows.sort();
+                EXPECT_EQ(foundRows, expectedRows);
+            }
+    EXPECT_GT(compared, 500); // the fixture finds something for most requests
 }
 
 } // namespace
