@@ -11,9 +11,9 @@ namespace zentar::ill {
 QStringList lendingColumns()
 {
     return { QStringLiteral("ev"), QStringLiteral("sorszam"), QStringLiteral("vonalkod"), QStringLiteral("doktipus"),
-        QStringLiteral("kvtar"), QStringLiteral("kerdatum"), QStringLiteral("kolcsdatum"),
-        QStringLiteral("lejardatum"), QStringLiteral("teljesitve"), QStringLiteral("forma"), QStringLiteral("megj"),
-        QStringLiteral("vissza"), QStringLiteral("fizetve"), QStringLiteral("kvtaros") };
+        QStringLiteral("kvtar"), QStringLiteral("kerdatum"), QStringLiteral("kolcsdatum"), QStringLiteral("lejardatum"),
+        QStringLiteral("teljesitve"), QStringLiteral("forma"), QStringLiteral("megj"), QStringLiteral("vissza"),
+        QStringLiteral("fizetve"), QStringLiteral("kvtaros") };
 }
 
 QStringList requestColumns()
@@ -39,7 +39,8 @@ QStringList requestDocumentTypes()
 
 QStringList deliveryForms()
 {
-    return { QStringLiteral("Eredeti forma"), QStringLiteral("Nyomtatott forma"), QStringLiteral("Elektronikus forma") };
+    return { QStringLiteral("Eredeti forma"), QStringLiteral("Nyomtatott forma"),
+        QStringLiteral("Elektronikus forma") };
 }
 
 QString deliveryFormName(const QString& position)
@@ -50,7 +51,10 @@ QString deliveryFormName(const QString& position)
     return ok && at >= 0 && at < forms.size() ? forms.at(at) : position;
 }
 
-QString yearOf(const QDate& date) { return QString::number(date.year()).rightJustified(4, QLatin1Char('0')); }
+QString yearOf(const QDate& date)
+{
+    return QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+}
 
 int nextNumber(db::Connection& db, const QString& table, const QString& year)
 {
@@ -192,7 +196,8 @@ QList<report::Line> typeCounts(const QList<QVariantMap>& rows)
     QList<report::Line> lines;
     lines << report::Line({ report::Cell(QStringLiteral("Dokumentum típusonként:")) }, report::Font().withBold());
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        lines << report::Line({ report::Cell(it.key(), 5, 60), report::Cell(QStringLiteral("%1 db").arg(it.value()), 70, 25, Qt::AlignRight) });
+        lines << report::Line({ report::Cell(it.key(), 5, 60),
+            report::Cell(QStringLiteral("%1 db").arg(it.value()), 70, 25, Qt::AlignRight) });
     lines << report::Line({ report::Cell(QStringLiteral("Összesen"), 5, 60),
         report::Cell(QStringLiteral("%1 db").arg(rows.size()), 70, 25, Qt::AlignRight) });
     return lines;
@@ -209,8 +214,8 @@ QList<QVariantMap> withAmounts(const QList<QVariantMap>& rows)
     return out;
 }
 
-report::ReportDefinition monthList(const QString& heading, const QString& periodCaption, const QString& today,
-                                   const QString& formColumn)
+report::ReportDefinition monthList(
+    const QString& heading, const QString& periodCaption, const QString& today, const QString& formColumn)
 {
     report::ReportDefinition definition;
     definition.title = QStringLiteral("Könyvtárközi kölcsönzés statisztika");
@@ -220,12 +225,12 @@ report::ReportDefinition monthList(const QString& heading, const QString& period
     definition.pageHeader << report::Line({ report::Cell(heading + QStringLiteral("   ") + periodCaption),
                                               report::Cell(QStringLiteral("{page}. oldal"), 0, 0, Qt::AlignRight) },
         report::Font().withBold());
-    definition.columns << report::Column(QStringLiteral("doktipus"), QStringLiteral("Dok. típus"), 0, 40)
-                       << report::Column(QStringLiteral("kerdatum"), QStringLiteral("Dátum"), 42, 25)
-                       << report::Column(formColumn, QStringLiteral("Forma"), 69, 40)
-                       << report::Column(QStringLiteral("kvtar"), QStringLiteral("Könyvtár"), 111, 40)
-                       << report::Column(QStringLiteral("osszeg"), QStringLiteral("Összeg"), 153, 25, Qt::AlignRight)
-                              .summed();
+    definition.columns
+        << report::Column(QStringLiteral("doktipus"), QStringLiteral("Dok. típus"), 0, 40)
+        << report::Column(QStringLiteral("kerdatum"), QStringLiteral("Dátum"), 42, 25)
+        << report::Column(formColumn, QStringLiteral("Forma"), 69, 40)
+        << report::Column(QStringLiteral("kvtar"), QStringLiteral("Könyvtár"), 111, 40)
+        << report::Column(QStringLiteral("osszeg"), QStringLiteral("Összeg"), 153, 25, Qt::AlignRight).summed();
     definition.sumLabel = QStringLiteral("Összeg összesen:");
     return definition;
 }
@@ -233,10 +238,10 @@ report::ReportDefinition monthList(const QString& heading, const QString& period
 } // namespace
 
 platform::report::Document statisticsReport(const QString& periodCaption, const QList<QVariantMap>& lent,
-                                            const QList<QVariantMap>& requested, const QString& today)
+    const QList<QVariantMap>& requested, const QString& today)
 {
-    report::ReportDefinition first = monthList(
-        QStringLiteral("Küldés más könyvtáraknak"), periodCaption, today, QStringLiteral("forma"));
+    report::ReportDefinition first
+        = monthList(QStringLiteral("Küldés más könyvtáraknak"), periodCaption, today, QStringLiteral("forma"));
     first.summary = typeCounts(lent);
     report::ReportDefinition second = monthList(
         QStringLiteral("Kérés más könytárakhoz olvasónak"), periodCaption, today, QStringLiteral("formanev"));
@@ -248,8 +253,8 @@ platform::report::Document statisticsReport(const QString& periodCaption, const 
     return document;
 }
 
-ArrivalNotice arrivalNotice(const Reader& reader, const QString& author, const QString& title,
-                            const QString& libraryName)
+ArrivalNotice arrivalNotice(
+    const Reader& reader, const QString& author, const QString& title, const QString& libraryName)
 {
     QString work = title.trimmed();
     if (!author.trimmed().isEmpty())

@@ -106,7 +106,7 @@ std::optional<double> amountOf(const QString& text);
 // The printed statistics: both month lists with their lines, the count of each document type
 // and the sum of the amounts.
 platform::report::Document statisticsReport(const QString& periodCaption, const QList<QVariantMap>& lent,
-                                            const QList<QVariantMap>& requested, const QString& today);
+    const QList<QVariantMap>& requested, const QString& today);
 
 // ---------------------------------------------------------------------------------------------
 // The notice to a reader that the requested document has arrived.
@@ -116,7 +116,7 @@ struct ArrivalNotice {
     QString subject;
     QString body;
 };
-ArrivalNotice arrivalNotice(const Reader& reader, const QString& author, const QString& title,
-                            const QString& libraryName);
+ArrivalNotice arrivalNotice(
+    const Reader& reader, const QString& author, const QString& title, const QString& libraryName);
 
 } // namespace zentar::ill

@@ -36,7 +36,7 @@ LendingWindow::LendingWindow(platform::AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Könyvtárközi kölcsönzés más könyvtár olvasójának"));
     rows_.setInsertSql(db::insertStatement(LendingTable, lendingColumns()));
     rows_.setUpdateSql(db::updateStatement(LendingTable, lendingColumns(), QStringLiteral("ev"))
-                           + QStringLiteral(" and sorszam=:old_sorszam"));
+        + QStringLiteral(" and sorszam=:old_sorszam"));
     rows_.setDeleteSql(QStringLiteral("delete from kvkozi1 where ev=:old_ev and sorszam=:old_sorszam"));
 
     tabs_ = new QTabWidget(this);
@@ -81,8 +81,8 @@ QWidget* LendingWindow::buildEntryTab()
 
     // The barcode with its search, and what the search found.
     auto* barcode = form_.add(Field::text(QStringLiteral("vonalkod"), QStringLiteral("Vonalkód:")).max(40));
-    auto* find = platform::makeButton(
-        QStringLiteral("Keresés"), QStringLiteral("btnFindDocument"), page, QStringLiteral("A dokumentum adatainak keresése"));
+    auto* find = platform::makeButton(QStringLiteral("Keresés"), QStringLiteral("btnFindDocument"), page,
+        QStringLiteral("A dokumentum adatainak keresése"));
     auto* barcodeRow = new QHBoxLayout;
     barcodeRow->addWidget(barcode, 1);
     barcodeRow->addWidget(find);
@@ -163,7 +163,7 @@ void LendingWindow::clearDocument()
 
 void LendingWindow::findDocument()
 {
-    if (form_.text(QStringLiteral("doktipus")) != QLatin1String("Könyv"))
+    if (form_.text(QStringLiteral("doktipus")) != QStringLiteral("Könyv"))
         return;
     try {
         const auto book = bookByBarcode(context_.db, form_.text(QStringLiteral("vonalkod")));

@@ -55,15 +55,19 @@ RegisterListTab::RegisterListTab(platform::AppContext& context, Setup setup, QWi
     connect(listButton, &QPushButton::clicked, this, &RegisterListTab::list);
     connect(deleteButton, &QPushButton::clicked, this, &RegisterListTab::removeCurrent);
     connect(oldButton, &QPushButton::clicked, this, &RegisterListTab::deleteOld);
-    connect(printButton, &QPushButton::clicked, this, [this] {
-        context_.printer().preview(grid_->printDocument());
-    });
+    connect(printButton, &QPushButton::clicked, this, [this] { context_.printer().preview(grid_->printDocument()); });
     connect(exitButton, &QPushButton::clicked, this, &RegisterListTab::exitRequested);
 }
 
-int RegisterListTab::year() const { return year_->value(); }
+int RegisterListTab::year() const
+{
+    return year_->value();
+}
 
-void RegisterListTab::setYear(int year) { year_->setValue(year); }
+void RegisterListTab::setYear(int year)
+{
+    year_->setValue(year);
+}
 
 void RegisterListTab::list()
 {

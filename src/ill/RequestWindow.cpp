@@ -39,7 +39,7 @@ RequestWindow::RequestWindow(platform::AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Könyvtárközi kérelem; kapott dokumentum kölcsönzése olvasónak"));
     rows_.setInsertSql(db::insertStatement(RequestTable, requestColumns()));
     rows_.setUpdateSql(db::updateStatement(RequestTable, requestColumns(), QStringLiteral("ev"))
-                           + QStringLiteral(" and sorszam=:old_sorszam"));
+        + QStringLiteral(" and sorszam=:old_sorszam"));
     rows_.setDeleteSql(QStringLiteral("delete from kvkozi2 where ev=:old_ev and sorszam=:old_sorszam"));
 
     tabs_ = new QTabWidget(this);
@@ -101,8 +101,8 @@ QWidget* RequestWindow::buildEntryTab()
     auto* readerBox = new QGroupBox(QStringLiteral("Olvasó"), page);
     auto* readerFields = new QFormLayout(readerBox);
     auto* barcode = form_.add(Field::text(QStringLiteral("olvkod"), QStringLiteral("Olvasó vonalkódja: ")).max(40));
-    auto* findReaderButton = platform::makeButton(QStringLiteral("Keresés"), QStringLiteral("btnFindReader"),
-        readerBox, QStringLiteral("Olvasó keresése vonalkód alapján"));
+    auto* findReaderButton = platform::makeButton(QStringLiteral("Keresés"), QStringLiteral("btnFindReader"), readerBox,
+        QStringLiteral("Olvasó keresése vonalkód alapján"));
     auto* barcodeRow = new QHBoxLayout;
     barcodeRow->addWidget(barcode, 1);
     barcodeRow->addWidget(findReaderButton);
@@ -169,7 +169,10 @@ QWidget* RequestWindow::buildEntryTab()
     return page;
 }
 
-bool RequestWindow::hasEntry() const { return rows_.isEditing() || rows_.currentIndex() >= 0; }
+bool RequestWindow::hasEntry() const
+{
+    return rows_.isEditing() || rows_.currentIndex() >= 0;
+}
 
 void RequestWindow::clearReader()
 {
@@ -204,14 +207,15 @@ void RequestWindow::findTitle()
         return;
     const db::TextMatch match = db::matchText(QStringLiteral("cim"), typed, db::Match::Prefix);
     try {
-        const int hits = context_.db.scalar(QStringLiteral("select count(*) from kvkozi2 where ") + match.sql,
-            { match.value }).toInt();
+        const int hits
+            = context_.db.scalar(QStringLiteral("select count(*) from kvkozi2 where ") + match.sql, { match.value })
+                  .toInt();
         if (hits == 0) {
             context_.dialogs.information(QStringLiteral("Nincs ilyen című tétel!"));
             return;
         }
-        rows_.setSelect(QStringLiteral("select * from kvkozi2 where ") + match.sql
-                            + QStringLiteral(" order by ev, sorszam"),
+        rows_.setSelect(
+            QStringLiteral("select * from kvkozi2 where ") + match.sql + QStringLiteral(" order by ev, sorszam"),
             { match.value });
         rows_.open();
     } catch (const db::DbError& e) {
@@ -356,8 +360,8 @@ void RequestWindow::sendNotice()
             return;
         }
         const QString library = context_.db.scalar(QStringLiteral("select first 1 kvtnev from konyvtar")).toString();
-        const ArrivalNotice notice = arrivalNotice(
-            *reader, form_.text(QStringLiteral("szerzo")), form_.text(QStringLiteral("cim")), library);
+        const ArrivalNotice notice
+            = arrivalNotice(*reader, form_.text(QStringLiteral("szerzo")), form_.text(QStringLiteral("cim")), library);
         if (sendArrivalNotice(context_, notice))
             context_.dialogs.information(QStringLiteral("Az értesítés elküldve: %1").arg(notice.to));
     } catch (const db::DbError& e) {

@@ -12,7 +12,7 @@ class QTabWidget;
 namespace zentar::platform {
 class AppContext;
 class RecordNavigator;
-}
+} // namespace zentar::platform
 
 namespace zentar::ill {
 

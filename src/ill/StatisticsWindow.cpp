@@ -82,15 +82,30 @@ StatisticsWindow::StatisticsWindow(platform::AppContext& context, QWidget* paren
     connect(exitButton, &QPushButton::clicked, this, [this] { platform::closeWindow(this); });
 }
 
-int StatisticsWindow::year() const { return year_->value(); }
+int StatisticsWindow::year() const
+{
+    return year_->value();
+}
 
-int StatisticsWindow::month() const { return month_->currentIndex() + 1; }
+int StatisticsWindow::month() const
+{
+    return month_->currentIndex() + 1;
+}
 
-void StatisticsWindow::setYear(int year) { year_->setValue(year); }
+void StatisticsWindow::setYear(int year)
+{
+    year_->setValue(year);
+}
 
-void StatisticsWindow::setMonth(int month) { month_->setCurrentIndex(month - 1); }
+void StatisticsWindow::setMonth(int month)
+{
+    month_->setCurrentIndex(month - 1);
+}
 
-Period StatisticsWindow::period() const { return monthPeriod(year(), month()); }
+Period StatisticsWindow::period() const
+{
+    return monthPeriod(year(), month());
+}
 
 void StatisticsWindow::list()
 {
@@ -113,8 +128,7 @@ void StatisticsWindow::print()
         const auto lent = context_.db.rows(lendingMonthStatement(), { p.from, p.until });
         const auto requested = context_.db.rows(requestMonthStatement(), { p.from, p.until });
         const QString caption = QStringLiteral("%1. %2").arg(year()).arg(month_->currentText().toLower());
-        context_.printer().preview(
-            statisticsReport(caption, lent, requested, db::datetext::display(context_.today())));
+        context_.printer().preview(statisticsReport(caption, lent, requested, db::datetext::display(context_.today())));
     } catch (const db::DbError& e) {
         context_.dialogs.showDbError(e);
     }

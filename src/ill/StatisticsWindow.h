@@ -11,7 +11,7 @@ class QSpinBox;
 namespace zentar::platform {
 class AppContext;
 class RowSetGrid;
-}
+} // namespace zentar::platform
 
 namespace zentar::ill {
 
