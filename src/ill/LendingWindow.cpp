@@ -63,7 +63,6 @@ LendingWindow::LendingWindow(platform::AppContext& context, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
-    resize(900, 600);
 
     reopen();
 }
@@ -196,6 +195,9 @@ bool LendingWindow::save()
 {
     if (!rows_.isEditing() && rows_.currentIndex() < 0)
         return false;
+    // What the searches found for this entry stays in view after saving it.
+    const QString author = author_->text();
+    const QString title = title_->text();
     QString error;
     if (!form_.writeBack(&error)) {
         context_.dialogs.warning(error);
@@ -215,6 +217,8 @@ bool LendingWindow::save()
     }
     newEntry_ = false;
     form_.load();
+    author_->setText(author);
+    title_->setText(title);
     save_->setEnabled(false);
     navigator_->update();
     return true;

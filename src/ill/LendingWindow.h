@@ -25,6 +25,8 @@ class LendingWindow : public QWidget {
     Q_OBJECT
 public:
     explicit LendingWindow(platform::AppContext& context, QWidget* parent = nullptr);
+    // The size the window opens at inside the main window.
+    QSize sizeHint() const override { return QSize(900, 600); }
 
     db::RowSet& rows() { return rows_; }
     platform::DataForm& form() { return form_; }

@@ -64,7 +64,6 @@ RequestWindow::RequestWindow(platform::AppContext& context, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
-    resize(960, 620);
 
     reopen();
 }
@@ -278,6 +277,10 @@ bool RequestWindow::save()
 {
     if (!hasEntry())
         return false;
+    // What the searches found for this entry stays in view after saving it.
+    const QString name = readerName_->text();
+    const QString address = readerAddress_->text();
+    const QString phone = readerPhone_->text();
     QString error;
     if (!form_.writeBack(&error)) {
         context_.dialogs.warning(error);
@@ -303,11 +306,7 @@ bool RequestWindow::save()
         return false;
     }
     newEntry_ = false;
-    const QString name = readerName_->text();
-    const QString address = readerAddress_->text();
-    const QString phone = readerPhone_->text();
     form_.load();
-    // The reader found for this entry stays in view after saving it.
     readerName_->setText(name);
     readerAddress_->setText(address);
     readerPhone_->setText(phone);

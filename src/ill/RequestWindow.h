@@ -26,6 +26,8 @@ class RequestWindow : public QWidget {
     Q_OBJECT
 public:
     explicit RequestWindow(platform::AppContext& context, QWidget* parent = nullptr);
+    // The size the window opens at inside the main window.
+    QSize sizeHint() const override { return QSize(1000, 640); }
 
     db::RowSet& rows() { return rows_; }
     platform::DataForm& form() { return form_; }

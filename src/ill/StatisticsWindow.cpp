@@ -75,7 +75,6 @@ StatisticsWindow::StatisticsWindow(platform::AppContext& context, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(grids, 1);
-    resize(900, 520);
 
     connect(listButton, &QPushButton::clicked, this, &StatisticsWindow::list);
     connect(printButton, &QPushButton::clicked, this, &StatisticsWindow::print);

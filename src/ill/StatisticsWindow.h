@@ -22,6 +22,8 @@ class StatisticsWindow : public QWidget {
     Q_OBJECT
 public:
     explicit StatisticsWindow(platform::AppContext& context, QWidget* parent = nullptr);
+    // The size the window opens at inside the main window.
+    QSize sizeHint() const override { return QSize(960, 560); }
 
     int year() const;
     int month() const; // 1..12

@@ -299,6 +299,7 @@ TEST_F(IllTest, TheReaderFoundByAScannedBarcodeFillsTheLoanDateAndALaterSearchTh
     click(window, "btnSave");
     EXPECT_EQ(db.scalar(QStringLiteral("select kolcsdatum from kvkozi2")).toString(), QStringLiteral("2024.03.15."));
     EXPECT_EQ(db.scalar(QStringLiteral("select vissza1 from kvkozi2")).toString(), QString());
+    EXPECT_EQ(text(window, "readerName"), QStringLiteral("Nagy Anna")); // still in view after saving
 
     // Weeks later the reader brings it back: the same search fills the return date.
     clock.set(QDate(2024, 4, 2));
