@@ -148,7 +148,6 @@ void LendingWindow::reopen()
         context_.dialogs.showDbError(e);
         return;
     }
-    newEntry_ = false;
     rows_.last();
     form_.load();
     navigator_->update();
@@ -181,7 +180,6 @@ void LendingWindow::newEntry()
         return;
     tabs_->setCurrentIndex(0);
     rows_.append();
-    newEntry_ = true;
     rows_.setValue(QStringLiteral("ev"), workingYear_);
     rows_.setValue(QStringLiteral("teljesitve"), No);
     rows_.setValue(QStringLiteral("vissza"), No);
@@ -204,7 +202,7 @@ bool LendingWindow::save()
         return false;
     }
     try {
-        if (newEntry_) {
+        if (isNewEntry()) {
             rows_.setValue(QStringLiteral("ev"), workingYear_);
             rows_.setValue(QStringLiteral("sorszam"), nextNumber(context_.db, LendingTable, workingYear_));
         }
@@ -215,7 +213,6 @@ bool LendingWindow::save()
         context_.dialogs.showDbError(e);
         return false;
     }
-    newEntry_ = false;
     form_.load();
     author_->setText(author);
     title_->setText(title);

@@ -33,7 +33,8 @@ public:
     QTabWidget* tabs() const { return tabs_; }
     RegisterListTab* listTab() const { return list_; }
     QString workingYear() const { return workingYear_; }
-    bool isNewEntry() const { return newEntry_; }
+    // A new entry is being typed (the row set is inserting): saving gives it its number.
+    bool isNewEntry() const { return rows_.state() == db::RowSet::State::Insert; }
 
     // Reads the working year's entries again and shows the last one.
     void reopen();
@@ -55,7 +56,6 @@ private:
     db::RowSet rows_;
     platform::DataForm form_;
     QString workingYear_;
-    bool newEntry_ = false;
     QTabWidget* tabs_ = nullptr;
     RegisterListTab* list_ = nullptr;
     platform::RecordNavigator* navigator_ = nullptr;

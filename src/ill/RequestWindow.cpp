@@ -190,7 +190,6 @@ void RequestWindow::reopen()
         context_.dialogs.showDbError(e);
         return;
     }
-    newEntry_ = false;
     rows_.last();
     form_.load();
     navigator_->update();
@@ -221,7 +220,6 @@ void RequestWindow::findTitle()
         context_.dialogs.showDbError(e);
         return;
     }
-    newEntry_ = false;
     rows_.first();
     form_.load();
     navigator_->update();
@@ -263,7 +261,6 @@ void RequestWindow::newEntry()
         return;
     tabs_->setCurrentIndex(0);
     rows_.append();
-    newEntry_ = true;
     rows_.setValue(QStringLiteral("ev"), yearOf(context_.today()));
     rows_.setValue(QStringLiteral("vissza2"), No);
     rows_.setValue(QStringLiteral("megjott"), No);
@@ -287,7 +284,7 @@ bool RequestWindow::save()
         return false;
     }
     try {
-        if (newEntry_) {
+        if (isNewEntry()) {
             QString year = rows_.value(QStringLiteral("ev")).toString();
             if (year.isEmpty()) {
                 year = yearOf(context_.today());
@@ -305,7 +302,6 @@ bool RequestWindow::save()
         context_.dialogs.showDbError(e);
         return false;
     }
-    newEntry_ = false;
     form_.load();
     readerName_->setText(name);
     readerAddress_->setText(address);
@@ -319,7 +315,6 @@ void RequestWindow::remove()
 {
     if (rows_.state() == db::RowSet::State::Insert) {
         rows_.cancel();
-        newEntry_ = false;
         rows_.last();
         form_.load();
         navigator_->update();

@@ -33,7 +33,8 @@ public:
     platform::DataForm& form() { return form_; }
     QTabWidget* tabs() const { return tabs_; }
     RegisterListTab* listTab() const { return list_; }
-    bool isNewEntry() const { return newEntry_; }
+    // A new entry is being typed (the row set is inserting): saving gives it its number.
+    bool isNewEntry() const { return rows_.state() == db::RowSet::State::Insert; }
 
     // Reads this year's entries again and shows the last one.
     void reopen();
@@ -59,7 +60,6 @@ private:
     platform::AppContext& context_;
     db::RowSet rows_;
     platform::DataForm form_;
-    bool newEntry_ = false;
     QTabWidget* tabs_ = nullptr;
     RegisterListTab* list_ = nullptr;
     platform::RecordNavigator* navigator_ = nullptr;

@@ -117,8 +117,10 @@ TEST_F(IllTest, LendingEntriesAreNumberedWithinTheYearAndTheLibrariansNameIsStor
     EXPECT_EQ(row.value("vissza").toString(), QStringLiteral("False"));
     EXPECT_EQ(row.value("kvtaros").toString(), QStringLiteral("Kiss Éva"));
 
-    // An edited entry keeps its number; the navigator shows the entries of the year.
+    // An edited entry keeps its number, also after a new entry was started and left untyped.
+    click(window, "btnNew");
     click(window, "btnEntryFirst");
+    EXPECT_FALSE(window->isNewEntry());
     EXPECT_EQ(text(window, "sorszam"), QStringLiteral("1"));
     find<QCheckBox>(window, "vissza")->setChecked(true);
     click(window, "btnSave");
