@@ -259,11 +259,14 @@ QVariant DataForm::value(const QString& column) const
         return text.isEmpty() ? QVariant() : QVariant(text);
     }
     case K::Combo: {
-        const QString text = static_cast<QComboBox*>(e->editor.data())->currentText();
+        auto* combo = static_cast<QComboBox*>(e->editor.data());
+        if (e->field.position)
+            return combo->currentIndex() < 0 ? QVariant() : QVariant(QString::number(combo->currentIndex()));
+        const QString text = combo->currentText();
         return text.isEmpty() ? QVariant() : QVariant(text);
     }
     case K::Check:
-        return static_cast<QCheckBox*>(e->editor.data())->isChecked() ? QStringLiteral("i") : QStringLiteral("n");
+        return static_cast<QCheckBox*>(e->editor.data())->isChecked() ? e->field.checkedValue : e->field.uncheckedValue;
     default:
         break;
     }
@@ -284,7 +287,9 @@ QVariant DataForm::value(const QString& column) const
     }
     case K::Date: {
         const QDate d = db::datetext::parse(text.trimmed());
-        return d.isValid() ? QVariant(d) : QVariant();
+        if (!d.isValid())
+            return QVariant();
+        return e->field.dateText ? QVariant(db::datetext::display(d)) : QVariant(d);
     }
     default:
         return text;
@@ -303,6 +308,12 @@ void DataForm::show(Entry& e, const QVariant& value)
     case K::Combo: {
         auto* combo = static_cast<QComboBox*>(e.editor.data());
         const QString text = textOf(value);
+        if (e.field.position) {
+            bool ok = false;
+            const int at = text.trimmed().toInt(&ok);
+            combo->setCurrentIndex(ok && at >= 0 && at < combo->count() ? at : -1);
+            break;
+        }
         const int index = combo->findText(text);
         if (index >= 0 || text.isEmpty() || !combo->isEditable())
             combo->setCurrentIndex(text.isEmpty() ? -1 : index);
@@ -312,7 +323,8 @@ void DataForm::show(Entry& e, const QVariant& value)
     }
     case K::Check: {
         const QString text = textOf(value);
-        static_cast<QCheckBox*>(e.editor.data())->setChecked(text == QLatin1String("i") || text == QLatin1String("I"));
+        static_cast<QCheckBox*>(e.editor.data())
+            ->setChecked(text.compare(e.field.checkedValue, Qt::CaseInsensitive) == 0);
         break;
     }
     default: {

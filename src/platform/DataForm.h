@@ -48,6 +48,10 @@ struct Field {
     bool bound = true; // false: shown and tracked, never loaded or written (cleared on load)
     QStringList items; // the list of a Combo
     bool editableCombo = true;
+    QString checkedValue = QStringLiteral("i"); // what a Check stores when ticked
+    QString uncheckedValue = QStringLiteral("n"); // ... and when not
+    bool position = false; // a Combo that stores the position of its item ("0", "1", ...)
+    bool dateText = false; // a Date kept in a text column as "yyyy.mm.dd."
 
     static Field text(const QString& column, const QString& caption) { return make(column, caption, Kind::Text); }
     static Field password(const QString& column, const QString& caption) { return make(column, caption, Kind::Password); }
@@ -69,6 +73,28 @@ struct Field {
     Field& readonly(bool on = true) { readOnly = on; return *this; }
     Field& unbound() { bound = false; return *this; }
     Field& fixedList() { editableCombo = false; return *this; }
+    // A check box over a column that stores other words than "i" / "n" ("True" / "False").
+    Field& checkValues(const QString& on, const QString& off)
+    {
+        checkedValue = on;
+        uncheckedValue = off;
+        return *this;
+    }
+    // A fixed list whose column holds the position of the chosen item as text ("0" for the first);
+    // nothing chosen is null.
+    Field& storesPosition()
+    {
+        position = true;
+        editableCombo = false;
+        return *this;
+    }
+    // A date whose column is text: written as "yyyy.mm.dd." (so such texts compare in date order),
+    // checked like any date.
+    Field& asText()
+    {
+        dateText = true;
+        return *this;
+    }
 
 private:
     static Field make(const QString& column, const QString& caption, Kind kind)
