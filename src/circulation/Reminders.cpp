@@ -267,7 +267,7 @@ std::optional<MailSettings> mailSettings(db::Connection& db, const QString& depa
             chosen = row;
     }
     if (!chosen)
-        return fail(QStringLiteral("Nincs megadva SMTP szerver: a felszólítók nem küldhetők el e-mailben."));
+        return fail(QStringLiteral("Nincs megadva SMTP szerver: e-mailt nem lehet küldeni."));
 
     MailSettings settings;
     settings.department = chosen->value(QStringLiteral("reszleg")).toString();
@@ -279,7 +279,7 @@ std::optional<MailSettings> mailSettings(db::Connection& db, const QString& depa
         return fail(QStringLiteral("A(z) \"%1\" részleg SMTP szervere: %2").arg(settings.department, error));
     settings.url = *url;
     if (settings.sender.isEmpty())
-        return fail(QStringLiteral("A(z) \"%1\" részlegnek nincs megadva e-mail címe: ez a felszólítók feladója.")
+        return fail(QStringLiteral("A(z) \"%1\" részlegnek nincs megadva e-mail címe: ez a levelek feladója.")
                         .arg(settings.department));
     if (!platform::smtp::isMailAddress(settings.sender))
         return fail(QStringLiteral("A(z) \"%1\" részleg e-mail címe nem e-mail cím: \"%2\".")

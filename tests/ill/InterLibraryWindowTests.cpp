@@ -6,6 +6,7 @@
 #include "ill/RequestWindow.h"
 #include "ill/StatisticsWindow.h"
 #include "platform/MenuActions.h"
+#include "support/SmtpServer.h"
 #include "support/TestDatabase.h"
 #include "support/TypeKeys.h"
 
@@ -353,6 +354,39 @@ TEST_F(IllTest, TheArrivalNoticeNeedsAReaderWithAnEmailAddress)
     EXPECT_TRUE(notice.body.startsWith(QStringLiteral("Kedves Kovács Béla!")));
     EXPECT_TRUE(notice.body.contains(QStringLiteral("Arany János: Toldi")));
     EXPECT_TRUE(notice.body.endsWith(QStringLiteral("Petőfi Iskola Könyvtára")));
+}
+
+// "  E-mail" sends the notice through the department's server, as the reminder letters go; without
+// a server it says where to set one and sends nothing.
+TEST_F(IllTest, TheArrivalNoticeGoesOutThroughTheDepartmentsMailServer)
+{
+    addReader(QStringLiteral("R002"), QStringLiteral("Kovács Béla"), QStringLiteral("bela@example.org"));
+    context().login.setDepartment(QStringLiteral("Felnőtt"));
+    auto* window = open<ill::RequestWindow>(menu::IllBorrowing);
+    click(window, "btnNew");
+    type(window, "szerzo", QStringLiteral("Arany János"));
+    type(window, "cim", QStringLiteral("Toldi"));
+    type(window, "olvkod", QStringLiteral("R002"));
+    db.exec(QStringLiteral("update reszleg set smtp = null, email = null"));
+    click(window, "btnEmail");
+    ASSERT_EQ(dialogs.texts("error").size(), 1) << dialogs.texts("error").join(" / ").toStdString();
+    EXPECT_TRUE(dialogs.texts("error").first().contains(QStringLiteral("Karbantartás")))
+        << dialogs.texts("error").first().toStdString();
+    dialogs.clear();
+
+    test::SmtpServer server;
+    QString error;
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    db.exec(QStringLiteral("update reszleg set smtp = ?, email = ? where reszleg = 'Felnőtt'"),
+        { server.address(), QStringLiteral("konyvtar@iskola.hu") });
+    click(window, "btnEmail");
+    EXPECT_EQ(dialogs.texts("information"), QStringList { QStringLiteral("Az értesítés elküldve: bela@example.org") });
+    const auto received = server.messages();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().rcptTo, QStringList { QStringLiteral("bela@example.org") });
+    EXPECT_EQ(received.first().mailFrom, QStringLiteral("konyvtar@iskola.hu"));
+    EXPECT_TRUE(received.first().body.contains(QStringLiteral("Arany János: Toldi")))
+        << received.first().body.toStdString();
 }
 
 TEST_F(IllTest, ClosingWithTypedChangesAsksAndCancelKeepsTheWindow)
