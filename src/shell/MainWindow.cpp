@@ -6,12 +6,12 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
-#include <QLabel>
 
 namespace zentar::shell {
 
@@ -40,19 +40,20 @@ protected:
         painter.setFont(body);
         const QRect textRect(area.left(), titleRect.bottom() + 16, area.width(), area.height());
         painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                         QStringLiteral("Integrált Könyvtári Rendszer\n\n"
-                                        "Katalógus és példányok, leltárkönyvek, olvasók, kölcsönzés, "
-                                        "előjegyzés, felszólítók, időszaki kiadványok, régi könyvek, "
-                                        "szerzeményezés, könyvtárközi kölcsönzés és statisztikák "
-                                        "egy könyvtár számára.\n\n"
-                                        "Bejelentkezés: Zentar menü, Bejelentkezés."));
+            QStringLiteral("Integrált Könyvtári Rendszer\n\n"
+                           "Katalógus és példányok, leltárkönyvek, olvasók, kölcsönzés, "
+                           "előjegyzés, felszólítók, időszaki kiadványok, régi könyvek, "
+                           "szerzeményezés, könyvtárközi kölcsönzés és statisztikák "
+                           "egy könyvtár számára.\n\n"
+                           "Bejelentkezés: Zentar menü, Bejelentkezés."));
     }
 };
 
 } // namespace
 
 MainWindow::MainWindow(platform::AppContext& context, const platform::WindowRegistry& windows, QWidget* parent)
-    : QMainWindow(parent), context_(context)
+    : QMainWindow(parent)
+    , context_(context)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(caption());
@@ -171,8 +172,7 @@ bool MainWindow::closeWorkingWindows(QWidget* except)
     // Top-level working windows (card editor, password window, previews) are the main window's
     // children of their own.
     for (QWidget* window : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!window->isWindow() || !window->isVisible() || window == except
-            || (except && window->isAncestorOf(except)))
+        if (!window->isWindow() || !window->isVisible() || window == except || (except && window->isAncestorOf(except)))
             continue;
         if (!window->close())
             return false;
@@ -256,10 +256,16 @@ void MainWindow::hideRightsMenus()
 void MainWindow::showChild(QWidget* window)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that set its own size (resize() in its constructor) opens at that size: the
+    // frame takes the size hint otherwise, and most windows then open too small for their grids.
+    const bool sized = window->testAttribute(Qt::WA_Resized);
+    const QSize wanted = window->size();
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
     window->show();
+    if (sized && !sub->isMaximized())
+        sub->resize(wanted + (sub->size() - window->size()));
 }
 
 void MainWindow::showWindow(QWidget* window)

@@ -36,7 +36,7 @@ TEST_F(MainWindowTest, StartLoginAndLogoutDriveTheMenus)
     window.applyStartVisibility();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zentar Integrált Könyvtári Rendszer egyfelhasználós verzió"));
     EXPECT_EQ(visibleMenus(window), QStringLiteral("0000000000+E"));
-    for (const char* always : {m::MenuZentar, m::MenuSearch, m::MenuHelp})
+    for (const char* always : { m::MenuZentar, m::MenuSearch, m::MenuHelp })
         EXPECT_TRUE(window.isMenuVisible(QString::fromLatin1(always))) << always;
 
     window.applyRights(QStringLiteral("1000000001"));
@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, StartLoginAndLogoutDriveTheMenus)
     EXPECT_EQ(visibleMenus(window), QStringLiteral("0000000000-E"));
     // Logout keeps the login-state values.
     EXPECT_EQ(context().login.librarianName(), QStringLiteral("Kiss Anna"));
-    for (const char* always : {m::MenuZentar, m::MenuSearch, m::MenuHelp})
+    for (const char* always : { m::MenuZentar, m::MenuSearch, m::MenuHelp })
         EXPECT_TRUE(window.isMenuVisible(QString::fromLatin1(always))) << always;
 }
 
@@ -65,15 +65,16 @@ TEST_F(MainWindowTest, MenuCaptionsHintsAndItemsWithoutWindows)
     platform::WindowRegistry windows;
     shell::MainWindow window(context(), windows);
     const std::pair<const char*, const char*> captions[] = {
-        {m::SearchCatalogue, "Könyv,AV,Mmédia,Hangzó,Szakd."},
-        {m::LibrarySettings, "Könytár adatai"},
-        {m::Periodicals, "Folyóirat,Cikk, Mikrofilm"},
-        {m::StockBalance, "Állománymérleg"},
-        {m::SendMessage, "Üzenet küldés"},
+        { m::SearchCatalogue, "Könyv,AV,Mmédia,Hangzó,Szakd." },
+        { m::LibrarySettings, "Könytár adatai" },
+        { m::Periodicals, "Folyóirat,Cikk, Mikrofilm" },
+        { m::StockBalance, "Állománymérleg" },
+        { m::SendMessage, "Üzenet küldés" },
     };
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(window.action(QString::fromLatin1(name))->text(), QString::fromUtf8(caption));
-    EXPECT_EQ(window.action(QString::fromLatin1(m::ReferenceLists))->statusTip(), QStringLiteral("Cég: beszerzési helyek"));
+    EXPECT_EQ(
+        window.action(QString::fromLatin1(m::ReferenceLists))->statusTip(), QStringLiteral("Cég: beszerzési helyek"));
     EXPECT_FALSE(window.action(QString::fromLatin1(m::SendMessage))->isEnabled());
     EXPECT_FALSE(window.action(QString::fromLatin1(m::Help))->isEnabled());
     EXPECT_TRUE(window.action(QString::fromLatin1(m::Logout))->isEnabled());
@@ -94,6 +95,18 @@ TEST_F(MainWindowTest, EachChoiceOfAMenuItemOpensANewWindow)
     help->trigger();
     help->trigger();
     EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
+    // A window opens at the size it set itself; one that set none at its frame's choice.
+    windows.add(QString::fromLatin1(m::About), [](platform::AppContext& ctx) {
+        auto* w = new QWidget;
+        w->resize(900, 600);
+        ctx.host().showChild(w);
+    });
+    shell::MainWindow sized(context(), windows);
+    sized.resize(1280, 860);
+    sized.show();
+    sized.action(QString::fromLatin1(m::About))->trigger();
+    ASSERT_EQ(sized.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(sized.mdiArea()->subWindowList().first()->widget()->size(), QSize(900, 600));
     // Logging out closes the working windows (nothing in them is unsaved here).
     window.action(QString::fromLatin1(m::Logout))->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -103,7 +116,8 @@ TEST_F(MainWindowTest, EachChoiceOfAMenuItemOpensANewWindow)
 TEST_F(MainWindowTest, DatabaseErrorOfAnOpenerIsShownAndTheProgramGoesOn)
 {
     platform::WindowRegistry windows;
-    windows.add(QString::fromLatin1(m::Help), [](platform::AppContext& ctx) { ctx.db.exec("select * from nincs_ilyen"); });
+    windows.add(
+        QString::fromLatin1(m::Help), [](platform::AppContext& ctx) { ctx.db.exec("select * from nincs_ilyen"); });
     shell::MainWindow window(context(), windows);
     window.action(QString::fromLatin1(m::Help))->trigger();
     ASSERT_EQ(dialogs.texts("error").size(), 1);
