@@ -65,9 +65,11 @@ protected:
     }
     void addStatisticsRows(db::Connection& c, int from, int n)
     {
+        db::Transaction t(c);
         for (int i = from; i < from + n; ++i)
             c.exec("insert into forgstat (sorszam, datum, reszleg, felnott) values (?, ?, 'Felnőtt', ?)",
                 { i, QDate(2024, 3, 1), i });
+        t.commit();
     }
 
     QString databasePath;
@@ -92,8 +94,11 @@ TEST_F(BackupTest, ArchiveBesideTheDatabaseHoldsOneDeflatedEntryAndTheRowsAtTheL
               next += 20;
               if (status.startsWith("Az adatbázis zárolása"))
                   writtenBeforeLock += 20;
-              else if (status.startsWith("Az adatbázis másolása"))
+              else if (status.startsWith("Az adatbázis másolása")) {
                   writtenWhileLocked += 20;
+                  EXPECT_EQ(writer.scalar("select mon$backup_state from mon$database").toInt(), 1)
+                      << "the file is copied under the backup lock";
+              }
           });
     EXPECT_EQ(archive, QDir(workDir.path()).filePath("zentar3fdb.zip"));
     EXPECT_GT(writtenWhileLocked, 0);
