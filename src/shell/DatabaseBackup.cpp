@@ -119,18 +119,31 @@ void markAsOrdinaryDatabase(const QString& file)
 struct ZipProgress {
     const Progress* progress;
     QString status;
+    std::exception_ptr failure; // thrown by the report; never let through libzip's C code
 };
 
 void zipProgress(zip_t*, double done, void* state)
 {
     auto* p = static_cast<ZipProgress*>(state);
-    report(*p->progress, kCopyEnd + int((kZipEnd - kCopyEnd) * done), p->status);
+    if (p->failure)
+        return;
+    try {
+        report(*p->progress, kCopyEnd + int((kZipEnd - kCopyEnd) * done), p->status);
+    } catch (...) {
+        p->failure = std::current_exception();
+    }
+}
+
+int zipCancelled(zip_t*, void* state)
+{
+    return static_cast<ZipProgress*>(state)->failure ? 1 : 0;
 }
 
 // Writes `archive` with the one entry `entryName` holding `file`: deflate at the fastest level, no
 // encryption. libzip writes into a temporary file and renames it only when everything is written,
 // so a failure leaves no archive.
-void zipFile(const QString& file, const QString& entryName, const QString& archive, const Progress& progress)
+void zipFile(const QString& file, const QString& entryName, const QString& archive, const QString& shownName,
+    const Progress& progress)
 {
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -141,10 +154,13 @@ void zipFile(const QString& file, const QString& entryName, const QString& archi
         zip_error_fini(&error);
         throw BackupError(kZipStep, QStringLiteral("a(z) %1 fájl nem hozható létre: %2").arg(native(archive), text));
     }
+    ZipProgress state { &progress, QStringLiteral("Tömörítés: %1").arg(native(shownName)), {} };
     auto fail = [&](const QString& what) {
         const QString text = QString::fromLocal8Bit(zip_strerror(za));
         zip_discard(za);
-        throw BackupError(kZipStep, QStringLiteral("%1 (%2): %3").arg(what, native(archive), text));
+        if (state.failure)
+            std::rethrow_exception(state.failure);
+        throw BackupError(kZipStep, QStringLiteral("%1 (%2): %3").arg(what, native(shownName), text));
     };
     zip_source_t* source = zip_source_file(za, QFile::encodeName(file).constData(), 0, 0);
     if (!source)
@@ -156,8 +172,8 @@ void zipFile(const QString& file, const QString& entryName, const QString& archi
     }
     if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) < 0)
         fail(QStringLiteral("a tömörítés nem állítható be"));
-    ZipProgress state { &progress, QStringLiteral("Tömörítés: %1").arg(native(archive)) };
     zip_register_progress_callback_with_state(za, 0.01, zipProgress, nullptr, &state);
+    zip_register_cancel_callback_with_state(za, zipCancelled, nullptr, &state);
     if (zip_close(za) < 0)
         fail(QStringLiteral("a tömörített fájl nem írható"));
 }
@@ -278,7 +294,7 @@ QString makeArchive(db::Connection& connection, const QString& databaseFile, con
     markAsOrdinaryDatabase(copy);
 
     const QString newArchive = work.filePath(archiveName());
-    zipFile(copy, entryName, newArchive, progress);
+    zipFile(copy, entryName, newArchive, archive, progress);
     QFile::remove(copy); // room on the disk for the verification's unpacked copy
     verifyArchive(newArchive, tables, [&progress](int percent, const QString& status) {
         report(progress, kZipEnd + (100 - kZipEnd) * percent / 100, status);

@@ -150,19 +150,22 @@ TEST_F(BackupTest, AFailingStepEndsTheLockAndLeavesNoArchive)
     const QString archive = backup::archivePathFor(databasePath);
     writeFile(archive, "earlier backup");
 
-    // The copy stops half-way (the progress report throws as a failing read would).
-    try {
-        backup::makeArchive(db, databasePath, [](int percent, const QString&) {
-            if (percent > 0)
-                throw backup::BackupError("az adatbázis másolása", "megszakítva");
-        });
-        ADD_FAILURE() << "no failure reported";
-    } catch (const backup::BackupError& e) {
-        EXPECT_EQ(e.message(), "A mentés nem sikerült (az adatbázis másolása): megszakítva");
+    // A step stops half-way (the progress report throws, as a failing read or write would):
+    // while the file is copied under the lock, while it is zipped, while the archive is verified.
+    for (const char* step : { "Az adatbázis másolása", "Tömörítés", "A mentés ellenőrzése" }) {
+        try {
+            backup::makeArchive(db, databasePath, [step](int, const QString& status) {
+                if (status.startsWith(QString::fromUtf8(step)))
+                    throw backup::BackupError(QString::fromUtf8(step), "megszakítva");
+            });
+            ADD_FAILURE() << "no failure reported: " << step;
+        } catch (const backup::BackupError& e) {
+            EXPECT_EQ(e.step(), QString::fromUtf8(step));
+        }
+        EXPECT_EQ(backupState(), 0) << "the lock is ended: " << step;
+        EXPECT_EQ(readAll(archive), "earlier backup") << step;
+        EXPECT_TRUE(leftovers(workDir.path()).isEmpty()) << step << leftovers(workDir.path()).join(' ').toStdString();
     }
-    EXPECT_EQ(backupState(), 0) << "the lock is ended after a failed copy";
-    EXPECT_EQ(readAll(archive), "earlier backup");
-    EXPECT_TRUE(leftovers(workDir.path()).isEmpty()) << leftovers(workDir.path()).join(' ').toStdString();
 
     // The finished archive cannot take its place (a folder of that name stands there).
     QFile::remove(archive);
