@@ -66,6 +66,31 @@ bool run(const QString& program, const QStringList& arguments)
     return true;
 }
 
+// Whether the archive uses any Zip64 record: the Zip64 end records before the end of the
+// central directory, or a Zip64 extra field in the first entry's local header.
+bool usesZip64(const QString& archive)
+{
+    QFile f(archive);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(30 + 65535 + 65535);
+    f.seek(std::max<qint64>(0, f.size() - 70000));
+    const QByteArray tail = f.readAll();
+    if (tail.contains(QByteArray("PK\x06\x06", 4)) || tail.contains(QByteArray("PK\x06\x07", 4)))
+        return true;
+    if (head.size() < 30)
+        return false;
+    auto word = [&head](int at) { return int(quint8(head[at])) | (int(quint8(head[at + 1])) << 8); };
+    int at = 30 + word(26);
+    const int end = at + word(28);
+    while (at + 4 <= end && at + 4 <= head.size()) {
+        if (word(at) == 0x0001)
+            return true;
+        at += 4 + word(at + 2);
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,7 +147,8 @@ int main(int argc, char** argv)
     }
     const double b = median(backups);
     const double r = median(references);
-    std::printf("archive: %lld bytes (zip -1: %lld bytes)\n", archiveSize, QFileInfo(zip).size());
+    std::printf("archive: %lld bytes, Zip64: %s (zip -1: %lld bytes)\n", archiveSize,
+        usesZip64(shell::backup::archivePathFor(settings.databasePath)) ? "yes" : "no", QFileInfo(zip).size());
     std::printf("median of %d: backup with verification %.2f s, cp + zip -1 %.2f s, ratio %.2f\n", runs, b, r, b / r);
     QDir(reference).removeRecursively();
     return 0;
