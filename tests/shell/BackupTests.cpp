@@ -122,6 +122,11 @@ TEST_F(BackupTest, ArchiveBesideTheDatabaseHoldsOneDeflatedEntryAndTheRowsAtTheL
     const QByteArray bytes = readAll(archive);
     EXPECT_FALSE(bytes.contains(QByteArray("PK\x06\x06", 4))) << "no Zip64 end record";
     EXPECT_FALSE(bytes.contains(QByteArray("PK\x06\x07", 4))) << "no Zip64 locator";
+    // Nor a Zip64 extra field (id 1) in the entry's local header.
+    auto word = [&bytes](int at) { return int(quint8(bytes[at])) | (int(quint8(bytes[at + 1])) << 8); };
+    ASSERT_TRUE(bytes.startsWith("PK\x03\x04"));
+    for (int at = 30 + word(26), end = at + word(28); at + 4 <= end; at += 4 + word(at + 2))
+        EXPECT_NE(word(at), 0x0001) << "Zip64 extra field";
 
     // The archived database holds exactly the rows committed before the lock, in every table.
     const backup::Verification v = backup::verifyArchive(archive, backup::tableNames(db));
