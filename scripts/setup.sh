@@ -10,7 +10,7 @@ packages=(
   libzip-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev
   python3 python3-aiosmtpd python3-pyftpdlib
-  xvfb xauth poppler-utils fonts-dejavu-core
+  xvfb xauth poppler-utils fonts-dejavu-core unzip
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "platform/DataForm.h"
 #include "platform/RowSetGrid.h"
 #include "platform/UnsavedChanges.h"
+#include "shell/BackupTab.h"
 #include "shell/LibrarySettings.h"
 #include "shell/TableStatements.h"
 #include "shell/YearEndTab.h"
@@ -112,7 +113,8 @@ LibraryWindow::LibraryWindow(platform::AppContext& context, QWidget* parent)
     tabs_->addTab(yearEnd_, QStringLiteral("Év végi zárás"));
     tabs_->addTab(remindersTab(), QStringLiteral("Felszólítók"));
     tabs_->addTab(libraryCodesTab(), QStringLiteral("Könyvtárkódok"));
-    tabs_->addTab(backupTab(), QStringLiteral("Mentés"));
+    backup_ = new BackupTab(context_, this);
+    tabs_->addTab(backup_, QStringLiteral("Mentés"));
     connect(tabs_, &QTabWidget::currentChanged, this, &LibraryWindow::tabChanged);
 
     auto* exit = platform::makeButton(QStringLiteral(" &Kilépés"), QStringLiteral("btnExit"), this);
@@ -446,18 +448,6 @@ QWidget* LibraryWindow::libraryCodesTab()
     layout->addWidget(new QLabel(QStringLiteral("Könyvtárkódok"), page));
     layout->addWidget(grid, 1);
     layout->addWidget(note(QStringLiteral("Legalább egy (a saját) könyvtár kódját meg kell adnia!"), page));
-    return page;
-}
-
-QWidget* LibraryWindow::backupTab()
-{
-    // The backup of the database file comes with its own window code; the tab keeps its place.
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tabBackup"));
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(
-        note(QStringLiteral("Az adatbázis mentése itt lesz elérhető."), page, QStringLiteral("backupPlaceholder")));
-    layout->addStretch();
     return page;
 }
 

@@ -18,6 +18,7 @@ class RowSetGrid;
 
 namespace zentar::shell {
 
+class BackupTab;
 class YearEndTab;
 
 // "A könyvtár adatai" (child window): the library's own settings row (konyvtar), departments and
@@ -38,6 +39,7 @@ public:
     db::RowSet& libraryCodes() { return libraryCodes_; }
     platform::DataForm* libraryForm() const { return libraryForm_; }
     YearEndTab* yearEndTab() const { return yearEnd_; }
+    BackupTab* backupTab() const { return backup_; }
 
     // "Mentés" of the first tab: the konyvtar row.
     bool saveLibrary();
@@ -55,7 +57,6 @@ private:
     QWidget* departmentsTab();
     QWidget* remindersTab();
     QWidget* libraryCodesTab();
-    QWidget* backupTab();
     void tabChanged(int index);
     void showFeeRule();
     bool refuseWhenInUse(const QString& message);
@@ -75,6 +76,7 @@ private:
     QLabel* emailCount_ = nullptr;
     QComboBox* reminderDepartment_ = nullptr;
     YearEndTab* yearEnd_ = nullptr;
+    BackupTab* backup_ = nullptr;
     QList<platform::RowSetGrid*> grids_; // the editable grids, saved or asked about at closing
 };
 
