@@ -35,6 +35,8 @@ public:
 
     const QString& path() const { return path_; }
     void writeLine(const QString& line);
+    // True when the file could not be opened or a write failed (commit() then says why).
+    bool failed() const { return failed_; }
     // Writes what is left and replaces the file; false (with `error`) when anything failed.
     bool commit(QString* error = nullptr);
 
