@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -64,7 +65,7 @@ BookRecordTab::BookRecordTab(BookShared& shared, QWidget* parent)
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("recordCount"));
     auto* isbnImport = makeButton(QStringLiteral("ISBN Import"), QStringLiteral("btnIsbnImport"), this);
-    isbnImport->setEnabled(false);
+    connect(isbnImport, &QPushButton::clicked, this, &BookRecordTab::importIsbn);
     auto* exit = makeButton(QStringLiteral("Kilépés"), QStringLiteral("btnExit"), this);
     connect(searchButton, &QPushButton::clicked, this, &BookRecordTab::search);
     connect(searchText_, &QLineEdit::returnPressed, this, &BookRecordTab::search);
@@ -86,7 +87,11 @@ BookRecordTab::BookRecordTab(BookShared& shared, QWidget* parent)
                               QStringLiteral("Hunmarc import MOKKA-ból"));
     auto* print = makeButton(QStringLiteral("Nyomtat"), QStringLiteral("btnPrint"), this);
     auto* exportButton = makeButton(QStringLiteral("Export"), QStringLiteral("btnExport"), this);
-    exportButton->setEnabled(false);
+    exportProgress_ = new QProgressBar(this);
+    exportProgress_->setObjectName(QStringLiteral("exportProgress"));
+    exportProgress_->setRange(0, 100);
+    exportProgress_->setValue(0);
+    connect(exportButton, &QPushButton::clicked, this, &BookRecordTab::exportCatalogue);
     connect(save_, &QPushButton::clicked, this, &BookRecordTab::save);
     connect(add, &QPushButton::clicked, this, &BookRecordTab::newRecord);
     connect(copy, &QPushButton::clicked, this, &BookRecordTab::duplicate);
@@ -96,6 +101,8 @@ BookRecordTab::BookRecordTab(BookShared& shared, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {save_, add, copy, cutter, import, print, exportButton})
         buttons->addWidget(b);
+    exportProgress_->setMaximumWidth(320);
+    buttons->addWidget(exportProgress_);
     buttons->addStretch();
 
     auto* grid = new QGridLayout;

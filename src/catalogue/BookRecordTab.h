@@ -9,6 +9,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace zentar::catalogue::book {
@@ -41,6 +42,11 @@ public:
     // "Import": a HUNMARC record from a file laid over the fields (nothing is written).
     void importHunmarc();
     void printCard();
+    // "Export": the whole catalogue into the four export files, with a progress bar.
+    void exportCatalogue();
+    // "ISBN Import": the book of the search field's ISBN taken from the reference database and
+    // saved at once as a new record, which the tab then shows.
+    void importIsbn();
     void appendReference();
     void pickSubject(const QString& separator);
     void addSubjectToList();
@@ -73,6 +79,7 @@ private:
     QComboBox* subjectPicker_ = nullptr;
     QComboBox* publisherPicker_ = nullptr;
     QWidget* publisherRow_ = nullptr;
+    QProgressBar* exportProgress_ = nullptr;
 };
 
 } // namespace zentar::catalogue::book
