@@ -73,21 +73,6 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-bool validIsbn10(const QString& digits)
-{
-    if (digits.size() != 10)
-        return false;
-    int sum = 0;
-    for (int i = 0; i < 10; ++i) {
-        const QChar c = digits.at(i);
-        const int value = (i == 9 && c == QLatin1Char('X')) ? 10 : c.digitValue();
-        if (value < 0)
-            return false;
-        sum += value * (10 - i);
-    }
-    return sum % 11 == 0;
-}
-
 QString isbn13From10(const QString& isbn10)
 {
     QString out = QStringLiteral("978") + isbn10.left(9);
@@ -182,8 +167,9 @@ QString isbnKey(const QString& isbn)
             break; // a qualifier after the number: "(kötött)", "Ft"
         }
     }
-    // Thirteen digits that are no ISBN-13 but begin with a valid ISBN-10: a number ran on after it.
-    if (collected.size() == 13 && !hasIsbnPrefix(collected) && validIsbn10(collected.left(10)))
+    // Thirteen digits that are no ISBN-13 (those begin with 978 or 979): an ISBN-10 and a number
+    // that ran on after it ("963 7475 47 4 2500 Ft").
+    if (collected.size() == 13 && !hasIsbnPrefix(collected))
         collected = collected.left(10);
     // An ISBN-10 is compared as its ISBN-13 (a wrong check digit is kept as typed: both sides
     // are turned the same way).
