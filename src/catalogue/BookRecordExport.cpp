@@ -1,5 +1,5 @@
 // "Export" and "ISBN Import" of the book window's record tab. The work itself is done by plain
-// classes (catalogue/CatalogueExport.h, catalogue/IsbnImport.h) that the command line uses too.
+// classes (catalogue/CatalogueExport.h, catalogue/IsbnImport.h) that a command-line job can call as well.
 #include "catalogue/BookRecordTab.h"
 
 #include "catalogue/CatalogueExport.h"
