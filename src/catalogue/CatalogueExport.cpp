@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <memory>
 #include <vector>
@@ -30,11 +29,6 @@ QString flat(const QString& text)
     return out;
 }
 
-QString text(const QVariantMap& row, const QString& column)
-{
-    return flat(row.value(column).toString());
-}
-
 // A whole number only when greater than 0.
 QString positive(const QVariant& value)
 {
@@ -54,26 +48,99 @@ QStringList entries(const QString& field)
     return out;
 }
 
-// The selected columns of a query's current row, by the names the line functions use.
-class RowReader {
-public:
-    explicit RowReader(const QSqlQuery& query)
-    {
-        const QSqlRecord record = query.record();
-        for (int i = 0; i < record.count(); ++i)
-            names_ << record.fieldName(i).toLower();
-    }
-    QVariantMap row(const QSqlQuery& query) const
-    {
-        QVariantMap out;
-        for (int i = 0; i < names_.size(); ++i)
-            out.insert(names_.at(i), query.value(i));
-        return out;
-    }
+// The values of a query's current row in column order: the record and copy statements select
+// the columns of recordFields() and copyFields() in that order.
+void readRow(const QSqlQuery& query, QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        values[i] = query.value(i);
+}
 
-private:
-    QStringList names_;
-};
+QVariantList inOrder(const QVariantMap& row, const QStringList& fields)
+{
+    QVariantList values;
+    values.reserve(fields.size());
+    for (const QString& field : fields)
+        values << row.value(field);
+    return values;
+}
+
+int recordColumn(const char* name)
+{
+    return int(recordFields().indexOf(QLatin1String(name)));
+}
+
+// The lines of a record or a copy from its values in column order.
+QString recordLineOf(const QVariantList& values)
+{
+    static const int type = recordColumn("doktipus");
+    static const int id = recordColumn("id");
+    static const int price = recordColumn("ar");
+    static const QList<int> joined = { recordColumn("tft"), recordColumn("tszo"), recordColumn("mt") };
+    QString line = QStringLiteral("*");
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& value = values.at(i);
+        if (i == type) {
+            const QString text = flat(value.toString());
+            line += text.isEmpty() ? kDefaultType : text;
+        } else if (i == id) {
+            line += positive(value);
+        } else if (i == price) {
+            line += priceText(value);
+        } else if (joined.contains(i)) {
+            line += joinedEntries(value.toString());
+        } else {
+            line += flat(value.toString());
+        }
+        line += QLatin1Char('|');
+    }
+    return line;
+}
+
+QString authorLineOf(const QVariantList& values)
+{
+    static const int id = recordColumn("id");
+    static const int author = recordColumn("szerzo");
+    static const QList<int> names = { recordColumn("tft"), recordColumn("mt") };
+    QString line = positive(values.at(id)) + QLatin1Char('|');
+    const QString heading = flat(values.at(author).toString());
+    if (!heading.isEmpty())
+        line += heading + QLatin1Char('|');
+    for (int column : names) {
+        for (const QString& entry : entries(values.at(column).toString()))
+            line += entry + QLatin1Char('|');
+    }
+    return line;
+}
+
+QString titleLineOf(const QVariantList& values)
+{
+    static const int id = recordColumn("id");
+    static const QList<int> titles
+        = { recordColumn("fc"), recordColumn("ac"), recordColumn("pc"), recordColumn("pac"), recordColumn("sc1") };
+    QString line = positive(values.at(id)) + QLatin1Char('|');
+    for (int column : titles) {
+        const QString title = flat(values.at(column).toString());
+        if (!title.isEmpty())
+            line += title + QLatin1Char('|');
+    }
+    return line;
+}
+
+QString copyLineOf(const QVariantList& values)
+{
+    static const QStringList fields = copyFields();
+    QString line;
+    for (int i = 0; i < values.size(); ++i) {
+        const QString& field = fields.at(i);
+        if (field == u"id" || field == u"lszam" || field == u"lszam2")
+            line += positive(values.at(i));
+        else
+            line += flat(values.at(i).toString());
+        line += QLatin1Char(';');
+    }
+    return line;
+}
 
 } // namespace
 
@@ -149,62 +216,22 @@ QString priceText(const QVariant& value)
 
 QString recordLine(const QVariantMap& record)
 {
-    static const QStringList fields = recordFields();
-    QString line = QStringLiteral("*");
-    for (const QString& field : fields) {
-        if (field == u"doktipus") {
-            const QString type = text(record, field);
-            line += type.isEmpty() ? kDefaultType : type;
-        } else if (field == u"id") {
-            line += positive(record.value(field));
-        } else if (field == u"ar") {
-            line += priceText(record.value(field));
-        } else if (field == u"tft" || field == u"tszo" || field == u"mt") {
-            line += joinedEntries(record.value(field).toString());
-        } else {
-            line += text(record, field);
-        }
-        line += QLatin1Char('|');
-    }
-    return line;
+    return recordLineOf(inOrder(record, recordFields()));
 }
 
 QString authorLine(const QVariantMap& record)
 {
-    QString line = positive(record.value(QStringLiteral("id"))) + QLatin1Char('|');
-    const QString author = text(record, QStringLiteral("szerzo"));
-    if (!author.isEmpty())
-        line += author + QLatin1Char('|');
-    for (const char* column : { "tft", "mt" }) {
-        for (const QString& entry : entries(record.value(QLatin1String(column)).toString()))
-            line += entry + QLatin1Char('|');
-    }
-    return line;
+    return authorLineOf(inOrder(record, recordFields()));
 }
 
 QString titleLine(const QVariantMap& record)
 {
-    QString line = positive(record.value(QStringLiteral("id"))) + QLatin1Char('|');
-    for (const char* column : { "fc", "ac", "pc", "pac", "sc1" }) {
-        const QString title = text(record, QLatin1String(column));
-        if (!title.isEmpty())
-            line += title + QLatin1Char('|');
-    }
-    return line;
+    return titleLineOf(inOrder(record, recordFields()));
 }
 
 QString copyLine(const QVariantMap& copy)
 {
-    static const QStringList fields = copyFields();
-    QString line;
-    for (const QString& field : fields) {
-        if (field == u"id" || field == u"lszam" || field == u"lszam2")
-            line += positive(copy.value(field));
-        else
-            line += text(copy, field);
-        line += QLatin1Char(';');
-    }
-    return line;
+    return copyLineOf(inOrder(copy, copyFields()));
 }
 
 Result run(db::Connection& db, const QString& folder, const QDate& today,
@@ -242,21 +269,23 @@ Result run(db::Connection& db, const QString& folder, const QDate& today,
         = db.exec(QStringLiteral("select %1 from konyv order by id").arg(recordFields().join(QLatin1Char(','))));
     QSqlQuery copyQuery = db.exec(QStringLiteral("select %1 from kpld where id is not null order by id, sorszam")
                                       .arg(copyFields().join(QLatin1Char(','))));
-    const RowReader recordReader(recordQuery);
-    const RowReader copyReader(copyQuery);
+    QVariantList record(recordFields().size());
+    QVariantList copy(copyFields().size());
+    const int idColumn = recordColumn("id");
     bool copyPending = copyQuery.next();
     int done = 0;
     while (recordQuery.next()) {
-        const QVariantMap record = recordReader.row(recordQuery);
-        records.writeLine(recordLine(record));
-        authors.writeLine(authorLine(record));
-        titles.writeLine(titleLine(record));
-        const qlonglong id = record.value(QStringLiteral("id")).toLongLong();
+        readRow(recordQuery, record);
+        records.writeLine(recordLineOf(record));
+        authors.writeLine(authorLineOf(record));
+        titles.writeLine(titleLineOf(record));
+        const qlonglong id = record.at(idColumn).toLongLong();
         // Copies whose record does not exist are passed over, as they belong to no exported record.
         while (copyPending && copyQuery.value(0).toLongLong() < id)
             copyPending = copyQuery.next();
         while (copyPending && copyQuery.value(0).toLongLong() == id) {
-            copies.writeLine(copyLine(copyReader.row(copyQuery)));
+            readRow(copyQuery, copy);
+            copies.writeLine(copyLineOf(copy));
             ++result.copies;
             copyPending = copyQuery.next();
         }
