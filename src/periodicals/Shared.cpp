@@ -1,5 +1,7 @@
 #include "periodicals/Shared.h"
 
+#include "platform/RowSetGrid.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -23,6 +25,29 @@ void addStampRows(platform::DataForm& form, QGridLayout* grid, int& row, const Q
         grid->addWidget(form.label(name), row, 2);
         grid->addLayout(line, row++, 3);
     }
+}
+
+QString registrationText(const Shared& shared)
+{
+    if (shared.titleId() <= 0)
+        return {};
+    QString text = shared.titles.value(QStringLiteral("nyilvkod")).toString();
+    const QString number = shared.titles.value(QStringLiteral("nyilvszam")).toString();
+    if (!number.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + number;
+    return text;
+}
+
+platform::RowSetGrid* subscriptionGrid(Shared& shared, db::RowSet& rows, const QString& dateCaption, QWidget* parent)
+{
+    auto* grid = new platform::RowSetGrid(shared.ctx, rows,
+        { platform::GridColumn("lhely", QStringLiteral("Lelőhely"), 200),
+            platform::GridColumn("statusz", QStringLiteral("Kölcsönzési státusz"), 170),
+            platform::GridColumn("megorzes", QStringLiteral("Megőrzés"), 150),
+            platform::GridColumn("orzdatum", dateCaption, 130) },
+        parent);
+    grid->setReadOnly(true);
+    return grid;
 }
 
 QStringList languageList(db::Connection& db)

@@ -12,6 +12,10 @@
 #include <QStringList>
 
 // What the tabs of the periodicals screen share: the program and the current title.
+namespace zentar::platform {
+class RowSetGrid;
+}
+
 namespace zentar::periodicals {
 
 struct Shared {
@@ -30,6 +34,7 @@ struct Shared {
 
     platform::AppContext& ctx;
     db::RowSet titles; // the result of the last title search, its current row the title shown
+    int subscriptionId = 0; // the subscription chosen on the cardex tabs
 };
 
 using platform::makeButton;
@@ -68,6 +73,13 @@ inline void refill(QComboBox* combo, const QStringList& items)
 // The read-only stamps "Katalogizálta:" (kvtaros1, rdatum) and `modifiedCaption` (kvtaros2, mdatum),
 // one grid row each in columns 2 and 3 from `row` on; `row` moves past them.
 void addStampRows(platform::DataForm& form, QGridLayout* grid, int& row, const QString& modifiedCaption);
+
+// "Nyilv. szám:" of the title shown: the letter code and the number, empty for none.
+QString registrationText(const Shared& shared);
+
+// A read-only grid of a title's subscriptions (the cardex tabs' headers); `dateCaption` heads the
+// retention date.
+platform::RowSetGrid* subscriptionGrid(Shared& shared, db::RowSet& rows, const QString& dateCaption, QWidget* parent);
 
 // The lists the screen fills from the reference tables when it opens.
 QStringList languageList(db::Connection& db);

@@ -44,14 +44,8 @@ SubscriptionsTab::SubscriptionsTab(Shared& shared, QWidget* parent)
     header->addWidget(new QLabel(QStringLiteral("Nyilv. szám:"), this));
     header->addWidget(registration_);
 
-    grid_ = new platform::RowSetGrid(shared.ctx, rows_,
-        { platform::GridColumn("lhely", QStringLiteral("Lelőhely"), 200),
-            platform::GridColumn("statusz", QStringLiteral("Kölcsönzési státusz"), 170),
-            platform::GridColumn("megorzes", QStringLiteral("Megőrzés"), 150),
-            platform::GridColumn("orzdatum", QStringLiteral("Megőrzés dátuma"), 130) },
-        this);
+    grid_ = subscriptionGrid(shared, rows_, QStringLiteral("Megőrzés dátuma"), this);
     grid_->setObjectName(QStringLiteral("subscriptionGrid"));
-    grid_->setReadOnly(true);
     grid_->setMinimumHeight(180);
     connect(grid_->view(), &QTableView::clicked, this, &SubscriptionsTab::rowClicked);
     grid_->view()->viewport()->installEventFilter(this);
@@ -121,14 +115,7 @@ void SubscriptionsTab::activate()
     const int titleId = shared_.titleId();
     const db::RowSet& titles = shared_.titles;
     title_->setText(titleId > 0 ? titles.value(QStringLiteral("fc")).toString() : QString());
-    QString registration;
-    if (titleId > 0) {
-        registration = titles.value(QStringLiteral("nyilvkod")).toString();
-        const QString number = titles.value(QStringLiteral("nyilvszam")).toString();
-        if (!number.isEmpty())
-            registration += (registration.isEmpty() ? QString() : QStringLiteral(" ")) + number;
-    }
-    registration_->setText(registration);
+    registration_->setText(registrationText(shared_));
     newRow_ = false;
     save_->setEnabled(false);
     new_->setEnabled(titleId > 0);
