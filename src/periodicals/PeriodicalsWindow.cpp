@@ -1,6 +1,10 @@
 #include "periodicals/PeriodicalsWindow.h"
 
 #include "periodicals/ArticlesTab.h"
+#include "periodicals/CardexSheetTab.h"
+#include "periodicals/CardexTab.h"
+#include "periodicals/InvoicesTab.h"
+#include "periodicals/ListsTab.h"
 #include "periodicals/Shared.h"
 #include "periodicals/SubscriptionsTab.h"
 #include "periodicals/TitleTab.h"
@@ -25,8 +29,6 @@ namespace {
 // The captions of the eight tabs, in order.
 const char* const kTabCaptions[] = { "&Bibliográfia", "&Előfiz. adatok", "&Cardexlap", "Carde&x", "&Kiadás elsz.",
     "&Lista", "&Cikkek", "Mikrofilm" };
-const char* const kPlaceholderNames[]
-    = { "", "", "cardexSheetTab", "cardexTab", "invoicesTab", "listsTab", "", "microfilmTab" };
 
 } // namespace
 
@@ -61,23 +63,18 @@ PeriodicalsWindow::PeriodicalsWindow(platform::AppContext& context, QWidget* par
     titleTab_ = new TitleTab(*shared_, tabs_);
     subscriptionsTab_ = new SubscriptionsTab(*shared_, tabs_);
     articlesTab_ = new ArticlesTab(*shared_, tabs_);
-    for (int tab = Bibliography; tab <= Microfilm; ++tab) {
-        QWidget* page = nullptr;
-        if (tab == Bibliography)
-            page = titleTab_;
-        else if (tab == Subscriptions)
-            page = subscriptionsTab_;
-        else if (tab == Articles)
-            page = articlesTab_;
-        else {
-            // Filled by the cardex, invoice and list pages; microfilms have no page of their own.
-            page = new QWidget(tabs_);
-            page->setObjectName(QLatin1String(kPlaceholderNames[tab]));
-        }
-        tabs_->addTab(page, QString::fromUtf8(kTabCaptions[tab]));
-        if (tab != Bibliography && tab != Subscriptions && tab != Articles)
-            tabs_->setTabEnabled(tab, false);
-    }
+    cardexSheetTab_ = new CardexSheetTab(*shared_, tabs_);
+    cardexTab_ = new CardexTab(*shared_, tabs_);
+    invoicesTab_ = new InvoicesTab(*shared_, tabs_);
+    listsTab_ = new ListsTab(*shared_, tabs_);
+    // Microfilms have no page of their own: the last tab stays empty and disabled.
+    auto* microfilm = new QWidget(tabs_);
+    microfilm->setObjectName(QStringLiteral("microfilmTab"));
+    QWidget* const pages[] = { titleTab_, subscriptionsTab_, cardexSheetTab_, cardexTab_, invoicesTab_, listsTab_,
+        articlesTab_, microfilm };
+    for (int tab = Bibliography; tab <= Microfilm; ++tab)
+        tabs_->addTab(pages[tab], QString::fromUtf8(kTabCaptions[tab]));
+    tabs_->setTabEnabled(Microfilm, false);
 
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->addLayout(header);
@@ -127,18 +124,38 @@ void PeriodicalsWindow::scrollToTop()
     scroll_->verticalScrollBar()->setValue(0);
 }
 
-void PeriodicalsWindow::setTabPage(Tab tab, QWidget* page)
+bool PeriodicalsWindow::settleChanges(int tab)
 {
-    const bool current = tabs_->currentIndex() == tab;
-    const QSignalBlocker block(tabs_);
-    QWidget* old = tabs_->widget(tab);
-    tabs_->removeTab(tab);
-    tabs_->insertTab(tab, page, QString::fromUtf8(kTabCaptions[tab]));
-    tabs_->setTabEnabled(tab, true);
-    if (current)
-        tabs_->setCurrentIndex(tab);
-    delete old;
-    functionKeys_->install(page);
+    switch (tab) {
+    case Bibliography:
+        return titleTab_->settleChanges();
+    case Subscriptions:
+        return subscriptionsTab_->settleChanges();
+    case CardexSheet:
+        return cardexSheetTab_->settleChanges();
+    case Invoices:
+        return invoicesTab_->settleChanges();
+    case Articles:
+        return articlesTab_->settleChanges();
+    default:
+        return true;
+    }
+}
+
+bool PeriodicalsWindow::hasChanges(int tab)
+{
+    switch (tab) {
+    case Subscriptions:
+        return subscriptionsTab_->form().isModified();
+    case CardexSheet:
+        return cardexSheetTab_->isModified();
+    case Invoices:
+        return invoicesTab_->isModified();
+    case Articles:
+        return articlesTab_->form().isModified();
+    default:
+        return false;
+    }
 }
 
 void PeriodicalsWindow::tabChanged(int index)
@@ -146,10 +163,8 @@ void PeriodicalsWindow::tabChanged(int index)
     const int previous = currentTab_;
     // Leaving a tab closes its rows: typed changes there are asked about first, and the tab stays
     // when the librarian keeps them.
-    const bool settled = previous == Articles ? articlesTab_->settleChanges()
-        : previous == Subscriptions           ? subscriptionsTab_->settleChanges()
-                                              : true;
-    if (!settled) {
+    // (The title's own changes stay in its form while other tabs are shown.)
+    if (previous != Bibliography && !settleChanges(previous)) {
         const QSignalBlocker block(tabs_);
         tabs_->setCurrentIndex(previous);
         return;
@@ -157,6 +172,8 @@ void PeriodicalsWindow::tabChanged(int index)
     currentTab_ = index;
     if (previous == Articles && index != Articles)
         articlesTab_->deactivate();
+    if (previous == CardexSheet && index != CardexSheet)
+        cardexSheetTab_->close(); // leaving for another tab closes the issue rows
     switch (index) {
     case Bibliography:
         subscriptionsTab_->close();
@@ -165,6 +182,15 @@ void PeriodicalsWindow::tabChanged(int index)
         break;
     case Subscriptions:
         subscriptionsTab_->activate();
+        break;
+    case CardexSheet:
+        cardexSheetTab_->activate();
+        break;
+    case Cardex:
+        cardexTab_->activate();
+        break;
+    case Invoices:
+        invoicesTab_->activate();
         break;
     case Lists:
         titleTab_->closeTitle();
@@ -184,16 +210,16 @@ void PeriodicalsWindow::focusLost()
     if (currentTab_ == Bibliography)
         return;
     // Unsaved changes on the tab shown stay where they are.
-    if ((currentTab_ == Articles && articlesTab_->form().isModified())
-        || (currentTab_ == Subscriptions && subscriptionsTab_->form().isModified()))
+    if (hasChanges(currentTab_))
         return;
     tabs_->setCurrentIndex(Bibliography);
 }
 
 void PeriodicalsWindow::closeEvent(QCloseEvent* event)
 {
-    const bool mayClose
-        = titleTab_->settleChanges() && subscriptionsTab_->settleChanges() && articlesTab_->settleChanges();
+    bool mayClose = true;
+    for (int tab = Bibliography; tab <= Microfilm && mayClose; ++tab)
+        mayClose = settleChanges(tab);
     if (mayClose)
         event->accept();
     else

@@ -21,6 +21,10 @@ struct Shared;
 class TitleTab;
 class SubscriptionsTab;
 class ArticlesTab;
+class CardexSheetTab;
+class CardexTab;
+class InvoicesTab;
+class ListsTab;
 
 // "Periodika (újság, folyóirat)": periodical titles, their subscriptions, received issues,
 // invoices, lists and articles on eight tabs.
@@ -39,20 +43,21 @@ public:
     TitleTab* titleTab() const { return titleTab_; }
     SubscriptionsTab* subscriptionsTab() const { return subscriptionsTab_; }
     ArticlesTab* articlesTab() const { return articlesTab_; }
+    CardexSheetTab* cardexSheetTab() const { return cardexSheetTab_; }
+    CardexTab* cardexTab() const { return cardexTab_; }
+    InvoicesTab* invoicesTab() const { return invoicesTab_; }
+    ListsTab* listsTab() const { return listsTab_; }
     QScrollArea* scrollArea() const { return scroll_; }
     platform::FunctionKeyInput* functionKeys() const { return functionKeys_; }
     // The key of the title shown (0 for none or a new one).
     int currentTitleId() const;
-
-    // Puts `page` in place of the placeholder of `tab` (cardex, invoices, lists) and enables it.
-    void setTabPage(Tab tab, QWidget* page);
 
     // What the window does when another working window takes the focus: back to "Bibliográfia",
     // unless the tab shown holds unsaved changes.
     void focusLost();
 
 signals:
-    // The tab `tab` was entered from `previous` (pages set with setTabPage open their rows here).
+    // The tab `tab` was entered from `previous`.
     void tabEntered(int tab, int previous);
 
 protected:
@@ -62,6 +67,9 @@ protected:
 
 private:
     void tabChanged(int index);
+    // Typed changes on `tab` asked about before they would be thrown away.
+    bool settleChanges(int tab);
+    bool hasChanges(int tab);
     void showKey();
     void scrollToTop();
 
@@ -72,6 +80,10 @@ private:
     TitleTab* titleTab_;
     SubscriptionsTab* subscriptionsTab_;
     ArticlesTab* articlesTab_;
+    CardexSheetTab* cardexSheetTab_;
+    CardexTab* cardexTab_;
+    InvoicesTab* invoicesTab_;
+    ListsTab* listsTab_;
     platform::FunctionKeyInput* functionKeys_;
     QPointer<QMdiSubWindow> frame_;
     int currentTab_ = Bibliography;

@@ -97,19 +97,12 @@ TEST_F(PeriodicalsWindowTest, OpensMaximisedFromTheMenuWithEightTabsAndKilepesCl
     EXPECT_EQ(captions,
         (QStringList { "&Bibliográfia", "&Előfiz. adatok", "&Cardexlap", "Carde&x", "&Kiadás elsz.", "&Lista",
             "&Cikkek", "Mikrofilm" }));
-    EXPECT_EQ(enabled, QStringLiteral("11000010"));
+    EXPECT_EQ(enabled, QStringLiteral("11111110"));
     EXPECT_TRUE(window->tabs()->widget(PeriodicalsWindow::Microfilm)->children().isEmpty());
     EXPECT_EQ(window->tabs()->currentIndex(), PeriodicalsWindow::Bibliography);
     EXPECT_EQ(window->findChild<QLineEdit*>("librarian")->text(), QStringLiteral("Kiss Anna"));
     EXPECT_EQ(window->titleTab()->countLabel()->text(), QStringLiteral("0 db"));
     EXPECT_EQ(window->titleTab()->criterion()->currentText(), QStringLiteral("Cím"));
-
-    // A page of a later tab takes the place of its placeholder.
-    auto* page = new QWidget;
-    window->setTabPage(PeriodicalsWindow::Lists, page);
-    EXPECT_EQ(window->tabs()->widget(PeriodicalsWindow::Lists), page);
-    EXPECT_TRUE(window->tabs()->isTabEnabled(PeriodicalsWindow::Lists));
-    EXPECT_EQ(window->tabs()->tabText(PeriodicalsWindow::Lists), QStringLiteral("&Lista"));
 
     // Each choice opens a screen of its own; "Kilépés" closes only its own.
     ASSERT_NE(open(), window);
