@@ -116,8 +116,8 @@ void ListsTab::list()
     }
     gaps_->clear();
     try {
-        holdings_.openTitles(titles_, year, current_->isChecked());
         closeRows(issues_, QStringLiteral("pcardex"));
+        holdings_.openTitles(titles_, year, current_->isChecked()); // the first title's issues show
     } catch (const db::DbError& e) {
         shared_.ctx.dialogs.showDbError(e);
         return;
