@@ -32,9 +32,10 @@ QString registrationText(const Shared& shared)
     if (shared.titleId() <= 0)
         return {};
     QString text = shared.titles.value(QStringLiteral("nyilvkod")).toString();
-    const QString number = shared.titles.value(QStringLiteral("nyilvszam")).toString();
-    if (!number.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + number;
+    // A number is present when greater than 0 (an empty number field reads as a null 0).
+    const QVariant number = shared.titles.value(QStringLiteral("nyilvszam"));
+    if (!number.isNull() && number.toInt() > 0)
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(number.toInt());
     return text;
 }
 

@@ -112,6 +112,7 @@ TEST_F(CardexWindowTest, LibrarianReceivesAWeeklyLooksAtTheCardexAndTheGapsAndRe
     window->tabs()->setCurrentIndex(PeriodicalsWindow::CardexSheet);
     CardexSheetTab* sheet = window->cardexSheetTab();
     EXPECT_EQ(sheet->findChild<QLineEdit*>("cardexSheetTitle")->text(), QStringLiteral("Hetek"));
+    EXPECT_EQ(sheet->findChild<QLineEdit*>("cardexSheetRegistration")->text(), QString()); // no number: nothing, not 0
     EXPECT_EQ(sheet->yearField()->value(), 2024);
     EXPECT_EQ(sheet->subscriptionId(), 1);
     button(sheet, "btnNextIssue")->click();
