@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -533,6 +534,26 @@ bool DataForm::writeBack(QString* error)
     writing_ = false;
     setModified(false);
     return true;
+}
+
+void addStampRows(DataForm& form, QGridLayout* grid, int& row, const QString& modifiedCaption,
+                  const QString& createdCaption)
+{
+    const std::tuple<QString, QString, QString> stamps[] = {
+        {QStringLiteral("kvtaros1"), QStringLiteral("rdatum"), createdCaption},
+        {QStringLiteral("kvtaros2"), QStringLiteral("mdatum"), modifiedCaption},
+    };
+    for (const auto& [name, date, caption] : stamps) {
+        QWidget* who = form.add(Field::text(name, caption).readonly());
+        QWidget* when = form.add(Field::date(date, QString()).readonly());
+        when->setMaximumWidth(110);
+        form.label(date)->hide();
+        auto* line = new QHBoxLayout;
+        line->addWidget(who, 1);
+        line->addWidget(when);
+        grid->addWidget(form.label(name), row, 2);
+        grid->addLayout(line, row++, 3);
+    }
 }
 
 } // namespace zentar::platform

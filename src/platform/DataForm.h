@@ -214,4 +214,12 @@ private:
     bool modified_ = false;
 };
 
+// The read-only stamps of a record: who created it and when (kvtaros1, rdatum) under
+// `createdCaption`, who changed it last and when (kvtaros2, mdatum) under `modifiedCaption`; one
+// grid row each, the caption in column 2 and name and date in column 3, from `row` on (`row`
+// moves past them).
+void addStampRows(DataForm& form, QGridLayout* grid, int& row,
+                  const QString& modifiedCaption = QStringLiteral("Módosította:"),
+                  const QString& createdCaption = QStringLiteral("Katalogizálta:"));
+
 } // namespace zentar::platform
