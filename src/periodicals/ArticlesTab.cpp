@@ -82,10 +82,7 @@ ArticlesTab::ArticlesTab(Shared& shared, QWidget* parent)
     layout->addLayout(buttons);
     layout->addStretch();
 
-    connect(&form_, &platform::DataForm::modifiedChanged, this, [this](bool modified) {
-        if (modified && (rows_.isEditing() || rows_.currentIndex() >= 0))
-            save_->setEnabled(true);
-    });
+    enableSaveOnChange(form_, rows_, save_);
     connect(&rows_, &db::RowSet::currentChanged, this, &ArticlesTab::ensureArticle);
     connect(&rows_, &db::RowSet::currentChanged, this, &ArticlesTab::showKey);
     connect(&rows_, &db::RowSet::stateChanged, this, &ArticlesTab::showKey);
@@ -233,24 +230,9 @@ void ArticlesTab::newArticle()
 
 bool ArticlesTab::save()
 {
-    QString error;
-    try {
-        if (!form_.writeBack(&error)) {
-            shared_.ctx.dialogs.warning(error);
-            return false;
-        }
-        error = articles_.save(rows_, shared_.stamp());
-    } catch (const db::DbError& e) {
-        shared_.ctx.dialogs.showDbError(e);
-        form_.setModified(true); // not stored: the typed data still waits for a save
+    if (!saveForm(
+            shared_, form_, [this] { return articles_.save(rows_, shared_.stamp()); }, QStringLiteral("ccim")))
         return false;
-    }
-    if (!error.isEmpty()) {
-        form_.setModified(true);
-        shared_.ctx.dialogs.warning(error);
-        form_.focus(QStringLiteral("ccim"));
-        return false;
-    }
     newArticle_ = false;
     count_->setText(countText(rows_.count()));
     save_->setEnabled(false);

@@ -2,29 +2,41 @@
 
 #include "platform/RowSetGrid.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 
 namespace zentar::periodicals {
 
-void addStampRows(platform::DataForm& form, QGridLayout* grid, int& row, const QString& modifiedCaption)
+bool saveForm(
+    Shared& shared, platform::DataForm& form, const std::function<QString()>& store, const QString& focusOnRefusal)
 {
-    using platform::Field;
-    const std::tuple<QString, QString, QString> stamps[] = {
-        { QStringLiteral("kvtaros1"), QStringLiteral("rdatum"), QStringLiteral("Katalogizálta:") },
-        { QStringLiteral("kvtaros2"), QStringLiteral("mdatum"), modifiedCaption },
-    };
-    for (const auto& [name, date, caption] : stamps) {
-        QWidget* who = form.add(Field::text(name, caption).readonly());
-        QWidget* when = form.add(Field::date(date, QString()).readonly());
-        when->setMaximumWidth(110);
-        form.label(date)->hide();
-        auto* line = new QHBoxLayout;
-        line->addWidget(who, 1);
-        line->addWidget(when);
-        grid->addWidget(form.label(name), row, 2);
-        grid->addLayout(line, row++, 3);
+    QString error;
+    try {
+        if (!form.writeBack(&error)) {
+            shared.ctx.dialogs.warning(error);
+            return false;
+        }
+        error = store();
+    } catch (const db::DbError& e) {
+        shared.ctx.dialogs.showDbError(e);
+        form.setModified(true); // not stored: the typed data still waits for a save
+        return false;
     }
+    if (!error.isEmpty()) {
+        form.setModified(true);
+        shared.ctx.dialogs.warning(error);
+        if (!focusOnRefusal.isEmpty())
+            form.focus(focusOnRefusal);
+        return false;
+    }
+    return true;
+}
+
+void enableSaveOnChange(platform::DataForm& form, const db::RowSet& rows, QWidget* saveButton)
+{
+    QObject::connect(&form, &platform::DataForm::modifiedChanged, saveButton, [&rows, saveButton](bool modified) {
+        if (modified && (rows.isEditing() || rows.currentIndex() >= 0))
+            saveButton->setEnabled(true);
+    });
 }
 
 QString registrationText(const Shared& shared)

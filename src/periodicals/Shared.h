@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <QStringList>
 
+#include <functional>
+
 // What the tabs of the periodicals screen share: the program and the current title.
 namespace zentar::platform {
 class RowSetGrid;
@@ -70,9 +72,18 @@ inline void refill(QComboBox* combo, const QStringList& items)
         combo->setCurrentIndex(combo->findText(text));
 }
 
-// The read-only stamps "Katalogizálta:" (kvtaros1, rdatum) and `modifiedCaption` (kvtaros2, mdatum),
-// one grid row each in columns 2 and 3 from `row` on; `row` moves past them.
-void addStampRows(platform::DataForm& form, QGridLayout* grid, int& row, const QString& modifiedCaption);
+// The read-only stamps "Katalogizálta:" and the caption of the last change.
+using platform::addStampRows;
+
+// The save of a data-entry tab: the form written back into its row set, then `store` (the record
+// class's save, returning a message when it refused). A refusal or a database error is shown, the
+// form stays marked as changed and, for a refusal, `focusOnRefusal` (when given) takes the focus.
+// True when stored.
+bool saveForm(Shared& shared, platform::DataForm& form, const std::function<QString()>& store,
+    const QString& focusOnRefusal = {});
+
+// A tab's save button enabled as soon as a field of a shown or new row changes.
+void enableSaveOnChange(platform::DataForm& form, const db::RowSet& rows, QWidget* saveButton);
 
 // "Nyilv. szám:" of the title shown: the letter code and the number, empty for none.
 QString registrationText(const Shared& shared);

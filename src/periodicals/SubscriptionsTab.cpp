@@ -67,10 +67,7 @@ SubscriptionsTab::SubscriptionsTab(Shared& shared, QWidget* parent)
     connect(new_, &QPushButton::clicked, this, &SubscriptionsTab::newRow);
     connect(save_, &QPushButton::clicked, this, &SubscriptionsTab::save);
     connect(delete_, &QPushButton::clicked, this, &SubscriptionsTab::remove);
-    connect(&form_, &platform::DataForm::modifiedChanged, this, [this](bool modified) {
-        if (modified && (rows_.isEditing() || rows_.currentIndex() >= 0))
-            save_->setEnabled(true);
-    });
+    enableSaveOnChange(form_, rows_, save_);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : { new_, save_, delete_ })
         buttons->addWidget(b);
@@ -179,23 +176,8 @@ void SubscriptionsTab::rowClicked()
 
 bool SubscriptionsTab::save()
 {
-    QString error;
-    try {
-        if (!form_.writeBack(&error)) {
-            shared_.ctx.dialogs.warning(error);
-            return false;
-        }
-        error = subscriptions_.save(rows_, shared_.titleId());
-    } catch (const db::DbError& e) {
-        shared_.ctx.dialogs.showDbError(e);
-        form_.setModified(true); // not stored: the typed data still waits for a save
+    if (!saveForm(shared_, form_, [this] { return subscriptions_.save(rows_, shared_.titleId()); }))
         return false;
-    }
-    if (!error.isEmpty()) {
-        form_.setModified(true);
-        shared_.ctx.dialogs.warning(error);
-        return false;
-    }
     newRow_ = false;
     save_->setEnabled(false);
     return true;

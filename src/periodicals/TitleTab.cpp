@@ -79,10 +79,7 @@ TitleTab::TitleTab(Shared& shared, QWidget* parent)
     layout->addLayout(buttons);
     layout->addStretch();
 
-    connect(&form_, &platform::DataForm::modifiedChanged, this, [this](bool modified) {
-        if (modified && (shared_.titles.isEditing() || shared_.titles.currentIndex() >= 0))
-            save_->setEnabled(true);
-    });
+    enableSaveOnChange(form_, shared_.titles, save_);
     connect(&shared_.titles, &db::RowSet::currentChanged, this, &TitleTab::ensureTitle);
     fillLists();
 }
@@ -245,24 +242,9 @@ void TitleTab::newTitle()
 
 bool TitleTab::save()
 {
-    QString error;
-    try {
-        if (!form_.writeBack(&error)) {
-            shared_.ctx.dialogs.warning(error);
-            return false;
-        }
-        error = titles_.save(shared_.titles, shared_.stamp());
-    } catch (const db::DbError& e) {
-        shared_.ctx.dialogs.showDbError(e);
-        form_.setModified(true); // not stored: the typed data still waits for a save
+    if (!saveForm(
+            shared_, form_, [this] { return titles_.save(shared_.titles, shared_.stamp()); }, QStringLiteral("fc")))
         return false;
-    }
-    if (!error.isEmpty()) {
-        form_.setModified(true);
-        shared_.ctx.dialogs.warning(error);
-        form_.focus(QStringLiteral("fc"));
-        return false;
-    }
     newTitle_ = false;
     count_->setText(countText(shared_.titles.count()));
     save_->setEnabled(false);
