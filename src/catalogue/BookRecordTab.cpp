@@ -83,10 +83,7 @@ BookRecordTab::BookRecordTab(BookShared& shared, QWidget* parent)
 // The catalogue card of the record as it stands on the screen, in a new card editor.
 void BookRecordTab::printCard()
 {
-    QVariantMap row;
-    for (const QString& column : form_.columns())
-        row.insert(column, form_.value(column));
-    openBookCard(shared_.ctx, row);
+    openBookCard(shared_.ctx, shownRecord());
 }
 
 void BookRecordTab::buildFields(QGridLayout* grid)
@@ -332,8 +329,7 @@ void BookRecordTab::takePublisher()
 void BookRecordTab::reenter()
 {
     fillPickers();
-    searchText_->clear();
-    searchText_->setFocus();
+    RecordTabBase::reenter();
 }
 
 } // namespace zentar::catalogue::book

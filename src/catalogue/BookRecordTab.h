@@ -36,13 +36,7 @@ public:
     // An empty form for a new record, without asking.
     void startNewRecord() override;
     // The tab shown again after another: the record back in edit state, the cursor in the search.
-    void reenter();
-
-signals:
-    // A new record was started (the copy set closes).
-    void recordStarted();
-    // Asks the window to scroll to its top.
-    void scrollTop();
+    void reenter() override;
 
 private:
     void buildFields(QGridLayout* grid);

@@ -14,7 +14,7 @@ void BookRecords::rebuildIndex(int id, const QVariantMap& record, const QVariant
             s_.db, id, s_.docType, index, stored.isEmpty() ? QStringList() : kind_.index(stored).titles);
     else
         writeRecordIndex(s_.db, id, s_.docType, index);
-    if (kind_.copiesFollowType)
+    if (kind_.typeChosen)
         s_.db.exec(QStringLiteral("update kpld set doktipus = ? where id = ?"), { s_.docType, id });
 }
 
@@ -31,7 +31,7 @@ QString BookRecords::save(db::RowSet& records)
         records.setValue(QStringLiteral("kvtaros1"), s_.librarian);
         records.setValue(QStringLiteral("rdatum"), s_.today);
     } else {
-        if (records.value(QStringLiteral("doktipus")).toString().isEmpty())
+        if (kind_.typeChosen || records.value(QStringLiteral("doktipus")).toString().isEmpty())
             records.setValue(QStringLiteral("doktipus"), s_.docType);
         records.setValue(QStringLiteral("kvtaros2"), s_.librarian);
         records.setValue(QStringLiteral("mdatum"), s_.today);

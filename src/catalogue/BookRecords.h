@@ -13,12 +13,13 @@ namespace zentar::catalogue::book {
 
 // What tells the cataloguing windows' record saves apart: whether a title is required, which
 // index the fields make, whether title rows added by hand survive a save, and whether the
-// record's copies take the record's document type (a thesis turned into a dissertation).
+// document type is the window's choice (a thesis or a dissertation), written on every save and
+// taken over by the record's copies.
 struct RecordKind {
     bool titleRequired = true;
     RecordIndex (*index)(const QVariantMap&) = bookRecordIndex;
     bool keepHandTitles = false;
-    bool copiesFollowType = false;
+    bool typeChosen = false;
 
     static RecordKind book() { return {}; }
     static RecordKind soundRecording() { return { false, soundRecordIndex, true, false }; }

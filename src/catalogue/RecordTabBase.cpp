@@ -111,6 +111,20 @@ bool RecordTabBase::saveRecord(const RecordKind& kind)
     return true;
 }
 
+void RecordTabBase::reenter()
+{
+    searchText_->clear();
+    searchText_->setFocus();
+}
+
+QVariantMap RecordTabBase::shownRecord() const
+{
+    QVariantMap row;
+    for (const QString& column : form_.columns())
+        row.insert(column, form_.value(column));
+    return row;
+}
+
 void RecordTabBase::takeShelfMark(const std::optional<QString>& mark)
 {
     if (mark)

@@ -39,6 +39,14 @@ public:
     virtual bool save() = 0;
     // An empty form for a new record, without asking.
     virtual void startNewRecord() = 0;
+    // The tab shown again after another: the search field cleared and given the cursor.
+    virtual void reenter();
+
+signals:
+    // A new record was started (the copy set closes).
+    void recordStarted();
+    // Asks the window to scroll to its top.
+    void scrollTop();
 
 protected:
     // The search bar: criterion, text (Enter searches), the search and step buttons, the count.
@@ -48,6 +56,8 @@ protected:
     bool saveRecord(const RecordKind& kind);
     // The count label after a search or a step.
     void showCount();
+    // The record as it stands on the screen (what a card prints).
+    QVariantMap shownRecord() const;
     // The Cutter mark put into the shelf-mark field; with none and no title, the cursor goes there.
     void takeShelfMark(const std::optional<QString>& mark);
 

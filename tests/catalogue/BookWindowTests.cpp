@@ -10,6 +10,7 @@
 #include "platform/TextFile.h"
 #include "support/QtPrinters.h"
 #include "support/TestDatabase.h"
+#include "support/TypeKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,36 +50,9 @@ protected:
         form.setValue(column, text);
     }
 
-    // Types `text` into the field's editor as keys (an editable combo's line edit; a fixed list
-    // picks its item by the typed keys), replacing what was there.
     static void keys(platform::DataForm& form, const QString& column, const QString& text)
     {
-        // QTest::keyClicks knows only ASCII keys: an accented letter goes as a key event with its text.
-        auto clicks = [](QWidget* target, const QString& chars) {
-            for (const QChar ch : chars) {
-                if (ch.unicode() < 0x80) {
-                    QTest::keyClick(target, ch.toLatin1());
-                } else {
-                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-                    QApplication::sendEvent(target, &press);
-                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-                    QApplication::sendEvent(target, &release);
-                }
-            }
-        };
-        QWidget* editor = form.editor(column);
-        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !combo->isEditable()) {
-            combo->setFocus();
-            clicks(combo, text);
-            return;
-        }
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            editor = combo->lineEdit();
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        ASSERT_NE(line, nullptr) << column.toStdString();
-        line->setFocus();
-        line->selectAll();
-        clicks(line, text);
+        test::typeIntoField(form, column, text);
     }
 
     static QPushButton* button(QWidget* tab, const char* name)

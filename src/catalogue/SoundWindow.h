@@ -1,0 +1,30 @@
+#pragma once
+
+#include "catalogue/RecordCopiesWindow.h"
+
+namespace zentar::catalogue::book {
+
+class SoundRecordTab;
+class SoundCopiesTab;
+
+// "Hangzó (zenei) dokumentumok  katalogizálása": sound recordings (music, audiobooks) with their
+// copies and the music-genre list.
+class SoundWindow : public RecordCopiesWindow {
+    Q_OBJECT
+public:
+    explicit SoundWindow(platform::AppContext& context, QWidget* parent = nullptr);
+
+    SoundRecordTab* recordTab() const { return recordTab_; }
+    SoundCopiesTab* copiesTab() const { return copiesTab_; }
+
+    static Mode mode();
+
+private:
+    SoundRecordTab* recordTab_;
+    SoundCopiesTab* copiesTab_;
+};
+
+// Opens a new sound-recording window as a maximised child window.
+SoundWindow* openSoundWindow(platform::AppContext& context);
+
+} // namespace zentar::catalogue::book
