@@ -62,17 +62,7 @@ BookRecordTab::BookRecordTab(BookShared& shared, QWidget* parent)
     auto* grid = new QGridLayout;
     buildFields(grid);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    layout->addStretch();
-
-    connect(&form_, &platform::DataForm::modifiedChanged, this, [this](bool modified) {
-        if (modified)
-            save_->setEnabled(true);
-    });
-    connect(&shared_.records, &db::RowSet::currentChanged, this, &BookRecordTab::showRecord);
+    assemble(bar, grid, buttons);
     form_.onLeave(QStringLiteral("szerzo"), [this] {
         if (form_.text(QStringLiteral("raktj")).isEmpty() && !form_.text(QStringLiteral("szerzo")).isEmpty())
             runCutter();
@@ -209,38 +199,20 @@ void BookRecordTab::fillPickers()
     }
 }
 
-void BookRecordTab::showRecord()
+void BookRecordTab::recordShown()
 {
-    db::RowSet& records = shared_.records;
-    if (!records.isEditing() && records.currentIndex() < 0) {
-        // Nothing found or nothing loaded yet: the form stands ready for a new record.
-        startNewRecord();
-        return;
-    }
-    if (shared_.recordId() <= 0)
-        return;
-    searchText_->clear();
-    save_->setEnabled(true);
-    showCount();
     publisherRow_->setVisible(form_.text(QStringLiteral("kiadas")).isEmpty());
 }
 
-void BookRecordTab::startNewRecord()
+void BookRecordTab::newRecordStarted()
 {
-    emit recordStarted();
     count_->hide();
-    searchText_->clear();
-    db::RowSet& records = shared_.records;
-    records.append();
-    records.setValue(QStringLiteral("nyelv"), codes::DefaultLanguage);
-    records.setValue(QStringLiteral("pnem"), codes::DefaultBookCurrency);
+    shared_.records.setValue(QStringLiteral("pnem"), codes::DefaultBookCurrency);
     subjectPicker_->setCurrentIndex(-1);
     subjectPicker_->clearEditText();
     publisherPicker_->setCurrentIndex(-1);
     publisherPicker_->clearEditText();
     publisherRow_->show();
-    save_->setEnabled(true);
-    form_.focus(QStringLiteral("szakj"));
 }
 
 bool BookRecordTab::save()

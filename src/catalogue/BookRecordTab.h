@@ -33,14 +33,13 @@ public:
     void takePublisher();
     // Fills the language, owner-independent pickers from their tables.
     void fillPickers();
-    // An empty form for a new record, without asking.
-    void startNewRecord() override;
     // The tab shown again after another: the record back in edit state, the cursor in the search.
     void reenter() override;
 
 private:
     void buildFields(QGridLayout* grid);
-    void showRecord();
+    void recordShown() override;
+    void newRecordStarted() override;
 
     QComboBox* subjectPicker_ = nullptr;
     QComboBox* publisherPicker_ = nullptr;

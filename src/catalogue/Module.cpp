@@ -25,8 +25,10 @@ void registerModule(platform::ModuleRegistry& registry)
         menu::CatalogueVideo, [](platform::AppContext& ctx) { book::openBookWindow(ctx, book::Mode::video()); });
     registry.windows.add(menu::CatalogueMultimedia,
         [](platform::AppContext& ctx) { book::openBookWindow(ctx, book::Mode::multimedia()); });
-    registry.windows.add(menu::CatalogueSound, [](platform::AppContext& ctx) { book::openSoundWindow(ctx); });
-    registry.windows.add(menu::CatalogueThesis, [](platform::AppContext& ctx) { book::openThesisWindow(ctx); });
+    registry.windows.add(
+        menu::CatalogueSound, [](platform::AppContext& ctx) { book::openRecordCopiesWindow<book::SoundWindow>(ctx); });
+    registry.windows.add(menu::CatalogueThesis,
+        [](platform::AppContext& ctx) { book::openRecordCopiesWindow<book::ThesisWindow>(ctx); });
 }
 
 } // namespace zentar::catalogue

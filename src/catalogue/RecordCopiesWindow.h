@@ -2,16 +2,13 @@
 
 #include "catalogue/BookSession.h"
 #include "catalogue/CatalogueFrame.h"
+#include "platform/AppContext.h"
 
 #include <QWidget>
 
 #include <memory>
 
 class QTabWidget;
-
-namespace zentar::platform {
-class AppContext;
-}
 
 namespace zentar::catalogue::book {
 
@@ -52,5 +49,15 @@ private:
     RecordTabBase* record_ = nullptr;
     CopiesTabBase* copies_ = nullptr;
 };
+
+// Opens a new window W (a RecordCopiesWindow with a static mode()) as a maximised child window
+// and makes its document type the login state's current one.
+template <typename W> W* openRecordCopiesWindow(platform::AppContext& context)
+{
+    context.login.setDocumentType(W::mode().docType);
+    auto* window = new W(context);
+    showMaximisedChild(context, window);
+    return window;
+}
 
 } // namespace zentar::catalogue::book

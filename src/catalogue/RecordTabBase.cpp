@@ -1,5 +1,6 @@
 #include "catalogue/RecordTabBase.h"
 
+#include "catalogue/CodeLists.h"
 #include "platform/UnsavedChanges.h"
 
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace zentar::catalogue::book {
 
@@ -42,6 +44,50 @@ QHBoxLayout* RecordTabBase::buildSearchBar(
     for (QWidget* w : std::initializer_list<QWidget*> { searchButton, previous, next, count_ })
         bar->addWidget(w);
     return bar;
+}
+
+void RecordTabBase::assemble(QHBoxLayout* bar, QGridLayout* grid, QHBoxLayout* buttons, QWidget* below)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    if (below)
+        layout->addWidget(below);
+    layout->addStretch();
+    connect(&form_, &platform::DataForm::modifiedChanged, this, [this](bool modified) {
+        if (modified)
+            save_->setEnabled(true);
+    });
+    connect(&shared_.records, &db::RowSet::currentChanged, this, &RecordTabBase::showRecord);
+}
+
+void RecordTabBase::showRecord()
+{
+    db::RowSet& records = shared_.records;
+    if (!records.isEditing() && records.currentIndex() < 0) {
+        // Nothing found or nothing loaded yet: the form stands ready for a new record.
+        startNewRecord();
+        return;
+    }
+    if (shared_.recordId() <= 0)
+        return;
+    searchText_->clear();
+    save_->setEnabled(true);
+    showCount();
+    recordShown();
+}
+
+void RecordTabBase::startNewRecord()
+{
+    emit recordStarted();
+    searchText_->clear();
+    count_->setText(countText(0));
+    shared_.records.append();
+    shared_.records.setValue(QStringLiteral("nyelv"), codes::DefaultLanguage);
+    newRecordStarted();
+    save_->setEnabled(true);
+    form_.focus(QStringLiteral("szakj"));
 }
 
 bool RecordTabBase::mayLeaveRecord()

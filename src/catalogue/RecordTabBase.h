@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -37,8 +38,9 @@ public:
     bool mayLeaveRecord();
     // Saves the record; false when nothing was written.
     virtual bool save() = 0;
-    // An empty form for a new record, without asking.
-    virtual void startNewRecord() = 0;
+    // An empty form for a new record, without asking: the copy set closes, the count shows
+    // "0 db", the language is "magyar" and the cursor goes to "Szakjelzet:".
+    void startNewRecord();
     // The tab shown again after another: the search field cleared and given the cursor.
     virtual void reenter();
 
@@ -49,6 +51,12 @@ signals:
     void scrollTop();
 
 protected:
+    // Lays the tab out (the search bar, the fields, the buttons, then `below`), enables the save on
+    // every typed change and shows each record the record set moves to.
+    void assemble(QHBoxLayout* bar, QGridLayout* grid, QHBoxLayout* buttons, QWidget* below = nullptr);
+    // What a window shows beside the fields of a stored record, and sets in a new one.
+    virtual void recordShown() { }
+    virtual void newRecordStarted() { }
     // The search bar: criterion, text (Enter searches), the search and step buttons, the count.
     QHBoxLayout* buildSearchBar(
         const QString& searchCaption, const QString& previousCaption, const QString& nextCaption);
@@ -68,6 +76,9 @@ protected:
     QLineEdit* searchText_ = nullptr;
     QLabel* count_ = nullptr;
     QPushButton* save_ = nullptr;
+
+private:
+    void showRecord();
 };
 
 } // namespace zentar::catalogue::book

@@ -71,18 +71,7 @@ SoundRecordTab::SoundRecordTab(BookShared& shared, QWidget* parent)
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->addWidget(titleGrid_);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    layout->addWidget(panel);
-    layout->addStretch();
-
-    connect(&form_, &platform::DataForm::modifiedChanged, this, [this](bool modified) {
-        if (modified)
-            save_->setEnabled(true);
-    });
-    connect(&shared_.records, &db::RowSet::currentChanged, this, &SoundRecordTab::showRecord);
+    assemble(bar, grid, buttons, panel);
     form_.onLeave(QStringLiteral("kiadas"), [this] {
         const QString text = form_.text(QStringLiteral("kiadas"));
         if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
@@ -190,32 +179,14 @@ void SoundRecordTab::loadTitles()
     }
 }
 
-void SoundRecordTab::showRecord()
+void SoundRecordTab::recordShown()
 {
-    db::RowSet& records = shared_.records;
-    if (!records.isEditing() && records.currentIndex() < 0) {
-        // Nothing found or nothing loaded yet: the form stands ready for a new record.
-        startNewRecord();
-        return;
-    }
     loadTitles();
-    if (shared_.recordId() <= 0)
-        return;
-    searchText_->clear();
-    save_->setEnabled(true);
-    showCount();
 }
 
-void SoundRecordTab::startNewRecord()
+void SoundRecordTab::newRecordStarted()
 {
-    emit recordStarted();
-    searchText_->clear();
-    count_->setText(countText(0));
-    shared_.records.append();
-    shared_.records.setValue(QStringLiteral("nyelv"), codes::DefaultLanguage);
     loadTitles();
-    save_->setEnabled(true);
-    form_.focus(QStringLiteral("szakj"));
 }
 
 bool SoundRecordTab::save()

@@ -17,7 +17,6 @@ public:
     platform::RowSetGrid* titleGrid() const { return titleGrid_; }
 
     bool save() override;
-    void startNewRecord() override;
     void reenter() override;
     // " Másolás": a new, unsaved record with the texts of the one shown.
     void duplicate();
@@ -33,7 +32,8 @@ protected:
 private:
     void buildFields(QGridLayout* grid);
     void fillPickers();
-    void showRecord();
+    void recordShown() override;
+    void newRecordStarted() override;
     void loadTitles();
 
     db::RowSet titles_;

@@ -21,12 +21,4 @@ SoundWindow::SoundWindow(platform::AppContext& context, QWidget* parent)
     setTabs(recordTab_, QStringLiteral("Bibliográfia"), copiesTab_, QStringLiteral("Példányadatok"));
 }
 
-SoundWindow* openSoundWindow(platform::AppContext& context)
-{
-    context.login.setDocumentType(codes::doktipus::Sound);
-    auto* window = new SoundWindow(context);
-    showMaximisedChild(context, window);
-    return window;
-}
-
 } // namespace zentar::catalogue::book

@@ -24,7 +24,4 @@ private:
     SoundCopiesTab* copiesTab_;
 };
 
-// Opens a new sound-recording window as a maximised child window.
-SoundWindow* openSoundWindow(platform::AppContext& context);
-
 } // namespace zentar::catalogue::book

@@ -46,17 +46,7 @@ ThesisRecordTab::ThesisRecordTab(BookShared& shared, QWidget* parent)
     auto* grid = new QGridLayout;
     buildFields(grid);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    layout->addStretch();
-
-    connect(&form_, &platform::DataForm::modifiedChanged, this, [this](bool modified) {
-        if (modified)
-            save_->setEnabled(true);
-    });
-    connect(&shared_.records, &db::RowSet::currentChanged, this, &ThesisRecordTab::showRecord);
+    assemble(bar, grid, buttons);
     form_.onLeave(QStringLiteral("kotes"), [this] { emit scrollTo(kLowerFieldsPosition); });
     fillPickers();
 }
@@ -141,32 +131,14 @@ void ThesisRecordTab::showType(const QString& type)
     shared_.session.docType = chosenType();
 }
 
-void ThesisRecordTab::showRecord()
+void ThesisRecordTab::recordShown()
 {
-    db::RowSet& records = shared_.records;
-    if (!records.isEditing() && records.currentIndex() < 0) {
-        // Nothing found or nothing loaded yet: the form stands ready for a new record.
-        startNewRecord();
-        return;
-    }
-    if (shared_.recordId() <= 0)
-        return;
-    showType(records.value(QStringLiteral("doktipus")).toString());
-    searchText_->clear();
-    save_->setEnabled(true);
-    showCount();
+    showType(textOf(shared_.storedRecord(), QStringLiteral("doktipus")));
 }
 
-void ThesisRecordTab::startNewRecord()
+void ThesisRecordTab::newRecordStarted()
 {
-    emit recordStarted();
-    searchText_->clear();
-    count_->setText(countText(0));
-    shared_.records.append();
-    shared_.records.setValue(QStringLiteral("nyelv"), codes::DefaultLanguage);
     showType(codes::doktipus::Thesis);
-    save_->setEnabled(true);
-    form_.focus(QStringLiteral("szakj"));
 }
 
 bool ThesisRecordTab::save()

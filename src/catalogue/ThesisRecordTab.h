@@ -20,7 +20,6 @@ public:
     QString chosenType() const;
 
     bool save() override;
-    void startNewRecord() override;
     void reenter() override;
     void runCutter();
 
@@ -33,7 +32,8 @@ signals:
 private:
     void buildFields(QGridLayout* grid);
     void fillPickers();
-    void showRecord();
+    void recordShown() override;
+    void newRecordStarted() override;
     void showType(const QString& type);
 
     QRadioButton* thesis_;

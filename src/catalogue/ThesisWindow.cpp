@@ -27,12 +27,4 @@ ThesisWindow::ThesisWindow(platform::AppContext& context, QWidget* parent)
     connect(copiesTab_, &ThesisCopiesTab::scrollTop, this, [this] { frame().scrollToTop(); });
 }
 
-ThesisWindow* openThesisWindow(platform::AppContext& context)
-{
-    context.login.setDocumentType(codes::doktipus::Thesis);
-    auto* window = new ThesisWindow(context);
-    showMaximisedChild(context, window);
-    return window;
-}
-
 } // namespace zentar::catalogue::book

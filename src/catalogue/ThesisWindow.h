@@ -23,7 +23,4 @@ private:
     ThesisCopiesTab* copiesTab_;
 };
 
-// Opens a new thesis window as a maximised child window.
-ThesisWindow* openThesisWindow(platform::AppContext& context);
-
 } // namespace zentar::catalogue::book
