@@ -34,16 +34,7 @@ namespace {
 
 class BookWindowTest : public DbTest {
 protected:
-    BookWindow* open(const char* action)
-    {
-        context().login.setLibrarianName(QStringLiteral("Kiss Anna"));
-        const auto* opener = test::modules().windows.find(QString::fromLatin1(action));
-        EXPECT_NE(opener, nullptr);
-        if (!opener)
-            return nullptr;
-        (*opener)(context());
-        return host.last<BookWindow>();
-    }
+    BookWindow* open(const char* action) { return openWindow<BookWindow>(action); }
 
     static void type(platform::DataForm& form, const QString& column, const QString& text)
     {

@@ -11,6 +11,8 @@
 #include "catalogue/ThesisWindow.h"
 #include "db/RowSet.h"
 #include "platform/MenuActions.h"
+#include "platform/UnsavedChanges.h"
+#include "shell/MainWindow.h"
 #include "support/TestDatabase.h"
 #include "support/TypeKeys.h"
 
@@ -18,6 +20,8 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,17 +38,6 @@ namespace {
 
 class SoundThesisTest : public DbTest {
 protected:
-    template <typename W> W* open(const char* action)
-    {
-        context().login.setLibrarianName(QStringLiteral("Kiss Anna"));
-        const auto* opener = test::modules().windows.find(QString::fromLatin1(action));
-        EXPECT_NE(opener, nullptr);
-        if (!opener)
-            return nullptr;
-        (*opener)(context());
-        return host.last<W>();
-    }
-
     static void click(QWidget* tab, const char* name)
     {
         auto* b = tab->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -62,7 +55,7 @@ protected:
     // A sound recording typed and saved in a new window from the menu, its copies tab shown.
     SoundWindow* soundRecordWithCopiesTab(const QString& title, const QString& currency = QStringLiteral("HUF"))
     {
-        auto* window = open<SoundWindow>(menu::CatalogueSound);
+        auto* window = openWindow<SoundWindow>(menu::CatalogueSound);
         if (!window)
             return nullptr;
         platform::DataForm& form = window->recordTab()->form();
@@ -88,14 +81,62 @@ protected:
     int count(const char* sql, const db::Params& params = {}) { return db.scalar(sql, params).toInt(); }
 };
 
+// The two windows as the librarian gets them: chosen from the main window's menu, in the MDI area.
+class SoundThesisInMainWindowTest : public SoundThesisTest {
+protected:
+    void TearDown() override
+    {
+        main.reset();
+        SoundThesisTest::TearDown();
+    }
+
+    QMdiSubWindow* choose(const char* action)
+    {
+        if (!main) {
+            context().login.setLibrarianName(QStringLiteral("Kiss Anna"));
+            main = std::make_unique<shell::MainWindow>(context(), test::modules().windows);
+            main->applyRights(QStringLiteral("1111111111"));
+        }
+        main->action(QString::fromLatin1(action))->trigger();
+        const auto frames = main->mdiArea()->subWindowList();
+        return frames.isEmpty() ? nullptr : frames.last();
+    }
+
+    std::unique_ptr<shell::MainWindow> main;
+};
+
+TEST_F(SoundThesisInMainWindowTest, ClosingWithTypedChangesAsksFirst)
+{
+    for (const char* action : { menu::CatalogueSound, menu::CatalogueThesis }) {
+        SCOPED_TRACE(action);
+        QMdiSubWindow* frame = choose(action);
+        ASSERT_NE(frame, nullptr);
+        auto* window = qobject_cast<RecordCopiesWindow*>(frame->widget());
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(frame->isMaximized());
+        auto* record = window->findChild<RecordTabBase*>();
+        typeIntoField(record->form(), "fc", "Félig gépelt");
+        dialogs.answer(QMessageBox::Cancel);
+        frame->close();
+        EXPECT_EQ(dialogs.texts("question").value(0), platform::unsavedChangesQuestion());
+        EXPECT_TRUE(main->mdiArea()->subWindowList().contains(frame));
+        dialogs.answer(QMessageBox::No);
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+        EXPECT_EQ(db.scalar("select count(*) from konyv").toInt(), 0);
+        dialogs.clear();
+    }
+}
+
 TEST_F(SoundThesisTest, MenuItemsOpenTheTwoWindows)
 {
-    auto* sound = open<SoundWindow>(menu::CatalogueSound);
+    auto* sound = openWindow<SoundWindow>(menu::CatalogueSound);
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->windowTitle(), QStringLiteral("Hangzó (zenei) dokumentumok  katalogizálása"));
     EXPECT_EQ(sound->recordTab()->criterion()->currentText(), QStringLiteral("Főcím"));
     EXPECT_EQ(context().login.documentType(), QStringLiteral("Hangzó"));
-    auto* thesis = open<ThesisWindow>(menu::CatalogueThesis);
+    auto* thesis = openWindow<ThesisWindow>(menu::CatalogueThesis);
     ASSERT_NE(thesis, nullptr);
     EXPECT_EQ(thesis->windowTitle(), QStringLiteral("Szakdolgozat, disszertáció"));
     EXPECT_TRUE(thesis->recordTab()->thesisChoice()->isChecked());
@@ -179,7 +220,7 @@ TEST_F(SoundThesisTest, SoundCopyNeedsItsNumberAndDeletingAsksItsQuestion)
 
 TEST_F(SoundThesisTest, SoundRecordFieldsHelpTheLibrarian)
 {
-    auto* window = open<SoundWindow>(menu::CatalogueSound);
+    auto* window = openWindow<SoundWindow>(menu::CatalogueSound);
     ASSERT_NE(window, nullptr);
     SoundRecordTab* tab = window->recordTab();
     platform::DataForm& form = tab->form();
@@ -206,7 +247,7 @@ TEST_F(SoundThesisTest, SoundRecordFieldsHelpTheLibrarian)
 
 TEST_F(SoundThesisTest, SoundRecordIsSavedFoundDuplicatedAndPrinted)
 {
-    auto* window = open<SoundWindow>(menu::CatalogueSound);
+    auto* window = openWindow<SoundWindow>(menu::CatalogueSound);
     ASSERT_NE(window, nullptr);
     SoundRecordTab* tab = window->recordTab();
     platform::DataForm& form = tab->form();
@@ -302,7 +343,7 @@ TEST_F(SoundThesisTest, SoundInventoryCurrency)
 
 TEST_F(SoundThesisTest, DissertationTypeGoesToRecordCopiesAndIndex)
 {
-    auto* window = open<ThesisWindow>(menu::CatalogueThesis);
+    auto* window = openWindow<ThesisWindow>(menu::CatalogueThesis);
     ASSERT_NE(window, nullptr);
     ThesisRecordTab* tab = window->recordTab();
     platform::DataForm& form = tab->form();
@@ -350,7 +391,7 @@ TEST_F(SoundThesisTest, ThesisCopyNumberQuestionOnlyForAnotherRecord)
 {
     db.exec("insert into konyv (id, doktipus, fc) values (1, 'Könyv', 'Egy könyv')");
     db.exec("insert into kpld (sorszam, id, lszam, doktipus) values (1, 1, 77, 'Könyv')");
-    auto* window = open<ThesisWindow>(menu::CatalogueThesis);
+    auto* window = openWindow<ThesisWindow>(menu::CatalogueThesis);
     ASSERT_NE(window, nullptr);
     typeIntoField(window->recordTab()->form(), "fc", "Szakdolgozat a zenéről");
     click(window->recordTab(), "btnSave");
