@@ -5,6 +5,7 @@
 #include "catalogue/BookRecords.h"
 #include "catalogue/CodeLists.h"
 #include "catalogue/Cutter.h"
+#include "catalogue/PickerLists.h"
 #include "platform/CloseWindow.h"
 #include "platform/UnsavedChanges.h"
 
@@ -25,66 +26,26 @@ using platform::Field;
 
 const QString kAuthorsHint = QStringLiteral("Több szerző esetén #-el válassza el az adatokat egymástól!");
 
-QStringList nonEmpty(db::Connection& db, const QString& sql, const QString& column)
-{
-    QStringList out;
-    for (const QVariantMap& row : db.rows(sql)) {
-        const QString text = row.value(column).toString();
-        if (!text.isEmpty())
-            out << text;
-    }
-    return out;
-}
-
-void refill(QComboBox* combo, const QStringList& items)
-{
-    const QString text = combo->currentText();
-    const QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-}
-
 } // namespace
 
 BookRecordTab::BookRecordTab(BookShared& shared, QWidget* parent)
-    : QWidget(parent), shared_(shared), search_(shared.ctx.db, shared.mode.docType), form_(shared.records, this)
+    : RecordTabBase(shared, SearchStyle::book(shared.mode.docType), parent)
 {
-    setObjectName(QStringLiteral("recordTab"));
-
-    // Search bar.
-    criterion_ = new QComboBox(this);
-    criterion_->setObjectName(QStringLiteral("searchCriterion"));
-    criterion_->addItems(BookSearch::captions());
-    searchText_ = new QLineEdit(this);
-    searchText_->setObjectName(QStringLiteral("searchText"));
-    auto* searchButton = makeButton(QStringLiteral("Keresés"), QStringLiteral("btnSearch"), this);
-    auto* previous = makeButton(QStringLiteral("<<"), QStringLiteral("btnPrevious"), this, QStringLiteral("Előző"));
-    auto* next = makeButton(QStringLiteral(">>"), QStringLiteral("btnNext"), this, QStringLiteral("Következő"));
-    count_ = new QLabel(this);
-    count_->setObjectName(QStringLiteral("recordCount"));
+    auto* bar = buildSearchBar(QStringLiteral("Keresés"), QStringLiteral("<<"), QStringLiteral(">>"));
     auto* isbnImport = makeButton(QStringLiteral("ISBN Import"), QStringLiteral("btnIsbnImport"), this);
     connect(isbnImport, &QPushButton::clicked, this, &BookRecordTab::importIsbn);
     auto* exit = makeButton(QStringLiteral("Kilépés"), QStringLiteral("btnExit"), this);
-    connect(searchButton, &QPushButton::clicked, this, &BookRecordTab::search);
-    connect(searchText_, &QLineEdit::returnPressed, this, &BookRecordTab::search);
-    connect(previous, &QPushButton::clicked, this, [this] { step(false); });
-    connect(next, &QPushButton::clicked, this, [this] { step(true); });
     connect(exit, &QPushButton::clicked, this, [this] { platform::closeWindow(this); });
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(criterion_);
-    bar->addWidget(searchText_, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{searchButton, previous, next, count_, isbnImport, exit})
-        bar->addWidget(w);
+    bar->addWidget(isbnImport);
+    bar->addWidget(exit);
 
     // Record buttons.
     save_ = makeButton(QStringLiteral("Mentés"), QStringLiteral("btnSave"), this);
     auto* add = makeButton(QStringLiteral(" Új"), QStringLiteral("btnNew"), this);
     auto* copy = makeButton(QStringLiteral("Másol"), QStringLiteral("btnDuplicate"), this);
     auto* cutter = makeButton(QStringLiteral("Cutter"), QStringLiteral("btnCutter"), this);
-    auto* import = makeButton(QStringLiteral("Import"), QStringLiteral("btnImport"), this,
-                              QStringLiteral("Hunmarc import MOKKA-ból"));
+    auto* import = makeButton(
+        QStringLiteral("Import"), QStringLiteral("btnImport"), this, QStringLiteral("Hunmarc import MOKKA-ból"));
     auto* print = makeButton(QStringLiteral("Nyomtat"), QStringLiteral("btnPrint"), this);
     auto* exportButton = makeButton(QStringLiteral("Export"), QStringLiteral("btnExport"), this);
     exportProgress_ = new QProgressBar(this);
@@ -99,7 +60,7 @@ BookRecordTab::BookRecordTab(BookShared& shared, QWidget* parent)
     connect(import, &QPushButton::clicked, this, &BookRecordTab::importHunmarc);
     connect(print, &QPushButton::clicked, this, &BookRecordTab::printCard);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {save_, add, copy, cutter, import, print, exportButton})
+    for (QPushButton* b : { save_, add, copy, cutter, import, print, exportButton })
         buttons->addWidget(b);
     exportProgress_->setMaximumWidth(320);
     buttons->addWidget(exportProgress_);
@@ -108,17 +69,7 @@ BookRecordTab::BookRecordTab(BookShared& shared, QWidget* parent)
     auto* grid = new QGridLayout;
     buildFields(grid);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    layout->addStretch();
-
-    connect(&form_, &platform::DataForm::modifiedChanged, this, [this](bool modified) {
-        if (modified)
-            save_->setEnabled(true);
-    });
-    connect(&shared_.records, &db::RowSet::currentChanged, this, &BookRecordTab::showRecord);
+    assemble(bar, grid, buttons);
     form_.onLeave(QStringLiteral("szerzo"), [this] {
         if (form_.text(QStringLiteral("raktj")).isEmpty() && !form_.text(QStringLiteral("szerzo")).isEmpty())
             runCutter();
@@ -129,10 +80,7 @@ BookRecordTab::BookRecordTab(BookShared& shared, QWidget* parent)
 // The catalogue card of the record as it stands on the screen, in a new card editor.
 void BookRecordTab::printCard()
 {
-    QVariantMap row;
-    for (const QString& column : form_.columns())
-        row.insert(column, form_.value(column));
-    openBookCard(shared_.ctx, row);
+    openBookCard(shared_.ctx, shownRecord());
 }
 
 void BookRecordTab::buildFields(QGridLayout* grid)
@@ -158,7 +106,8 @@ void BookRecordTab::buildFields(QGridLayout* grid)
     publisherPicker_ = new QComboBox(publisherRow_);
     publisherPicker_->setObjectName(QStringLiteral("kiadoPicker"));
     publisherPicker_->setEditable(true);
-    auto* listPublisher = makeButton(QStringLiteral("Listára ment"), QStringLiteral("btnPublisherToList"), publisherRow_);
+    auto* listPublisher
+        = makeButton(QStringLiteral("Listára ment"), QStringLiteral("btnPublisherToList"), publisherRow_);
     publisherLayout->addWidget(publisherPicker_, 1);
     publisherLayout->addWidget(listPublisher);
     grid->addWidget(publisherRow_, row++, 1);
@@ -208,7 +157,7 @@ void BookRecordTab::buildFields(QGridLayout* grid)
     auto* pickDash = makeButton(QStringLiteral("Kiválaszt -"), QStringLiteral("btnPickSubjectDash"), this);
     auto* listSubject = makeButton(QStringLiteral("Tárgyszólistára tesz"), QStringLiteral("btnSubjectToList"), this);
     subjectRow->addWidget(subjectPicker_, 1);
-    for (QPushButton* b : {pickHash, pickDash, listSubject})
+    for (QPushButton* b : { pickHash, pickDash, listSubject })
         subjectRow->addWidget(b);
     grid->addLayout(subjectRow, row++, 3);
     connect(pickHash, &QPushButton::clicked, this, [this] { pickSubject(QStringLiteral("#")); });
@@ -244,100 +193,33 @@ void BookRecordTab::fillPickers()
 {
     try {
         db::Connection& db = shared_.ctx.db;
-        QStringList languages = codes::fixedLanguages();
-        languages << nonEmpty(db, QStringLiteral("select nyelv from nyelv order by nyelv"), QStringLiteral("nyelv"));
-        auto* language = form_.editor<QComboBox>(QStringLiteral("nyelv"));
-        {
-            const QString text = language->currentText();
-            const QSignalBlocker block(language);
-            language->clear();
-            language->addItems(languages);
-            language->setCurrentIndex(-1);
-            language->setEditText(text);
-        }
-        refill(publisherPicker_, nonEmpty(db, QStringLiteral("select kiado from kiadok order by kiado"),
-                                          QStringLiteral("kiado")));
-        refill(subjectPicker_, nonEmpty(db, QStringLiteral("select targyszo from targyszo order by targyszo"),
-                                        QStringLiteral("targyszo")));
+        using pickers::nonEmpty;
+        using pickers::refill;
+        refill(form_.editor<QComboBox>(QStringLiteral("nyelv")), pickers::languages(db));
+        refill(publisherPicker_,
+            nonEmpty(db, QStringLiteral("select kiado from kiadok order by kiado"), QStringLiteral("kiado")));
+        refill(subjectPicker_,
+            nonEmpty(
+                db, QStringLiteral("select targyszo from targyszo order by targyszo"), QStringLiteral("targyszo")));
     } catch (const db::DbError& e) {
         shared_.ctx.dialogs.showDbError(e);
     }
 }
 
-void BookRecordTab::showRecord()
+void BookRecordTab::recordShown()
 {
-    db::RowSet& records = shared_.records;
-    if (!records.isEditing() && records.currentIndex() < 0) {
-        // Nothing found or nothing loaded yet: the form stands ready for a new record.
-        startNewRecord();
-        return;
-    }
-    if (shared_.recordId() <= 0)
-        return;
-    searchText_->clear();
-    save_->setEnabled(true);
-    count_->show();
-    count_->setText(countText(search_.count(BookSearch::fromCaption(criterion_->currentText()), records)));
     publisherRow_->setVisible(form_.text(QStringLiteral("kiadas")).isEmpty());
 }
 
-bool BookRecordTab::mayLeaveRecord()
+void BookRecordTab::newRecordStarted()
 {
-    return platform::keepChanges(shared_.ctx.dialogs, form_.isModified(), [this] { return save(); });
-}
-
-void BookRecordTab::search()
-{
-    if (!mayLeaveRecord())
-        return;
-    try {
-        const auto outcome
-            = search_.run(BookSearch::fromCaption(criterion_->currentText()), searchText_->text(), shared_.records);
-        count_->show();
-        count_->setText(countText(outcome.count));
-        if (!outcome.message.isEmpty())
-            shared_.ctx.dialogs.information(outcome.message);
-    } catch (const db::DbError& e) {
-        shared_.ctx.dialogs.showDbError(e);
-    }
-}
-
-void BookRecordTab::step(bool forward)
-{
-    if (!mayLeaveRecord())
-        return;
-    try {
-        const auto criterion = BookSearch::fromCaption(criterion_->currentText());
-        if (search_.step(criterion, forward, shared_.records))
-            count_->setText(countText(search_.count(criterion, shared_.records)));
-    } catch (const db::DbError& e) {
-        shared_.ctx.dialogs.showDbError(e);
-    }
-}
-
-void BookRecordTab::newRecord()
-{
-    if (!mayLeaveRecord())
-        return;
-    startNewRecord();
-}
-
-void BookRecordTab::startNewRecord()
-{
-    emit recordStarted();
     count_->hide();
-    searchText_->clear();
-    db::RowSet& records = shared_.records;
-    records.append();
-    records.setValue(QStringLiteral("nyelv"), codes::DefaultLanguage);
-    records.setValue(QStringLiteral("pnem"), codes::DefaultBookCurrency);
+    shared_.records.setValue(QStringLiteral("pnem"), codes::DefaultBookCurrency);
     subjectPicker_->setCurrentIndex(-1);
     subjectPicker_->clearEditText();
     publisherPicker_->setCurrentIndex(-1);
     publisherPicker_->clearEditText();
     publisherRow_->show();
-    save_->setEnabled(true);
-    form_.focus(QStringLiteral("szakj"));
 }
 
 bool BookRecordTab::save()
@@ -347,22 +229,8 @@ bool BookRecordTab::save()
         form_.focus(QStringLiteral("fc"));
         return false;
     }
-    QString error;
-    try {
-        if (!form_.writeBack(&error)) {
-            shared_.ctx.dialogs.warning(error);
-            return false;
-        }
-        error = BookRecords(shared_.session).save(shared_.records);
-    } catch (const db::DbError& e) {
-        shared_.ctx.dialogs.showDbError(e);
+    if (!saveRecord(RecordKind::book()))
         return false;
-    }
-    if (!error.isEmpty()) {
-        shared_.ctx.dialogs.warning(error);
-        return false;
-    }
-    save_->setEnabled(false);
     emit scrollTop();
     return true;
 }
@@ -375,7 +243,7 @@ void BookRecordTab::duplicate()
     try {
         const int id = BookRecords(shared_.session).duplicate(values, form_.text(QStringLiteral("nyelv")));
         searchText_->clear();
-        shared_.records.setSelect(QStringLiteral("select * from konyv where id = ?"), {id});
+        shared_.records.setSelect(QStringLiteral("select * from konyv where id = ?"), { id });
         shared_.records.open();
     } catch (const db::DbError& e) {
         shared_.ctx.dialogs.showDbError(e);
@@ -385,12 +253,8 @@ void BookRecordTab::duplicate()
 void BookRecordTab::runCutter()
 {
     try {
-        const auto mark = cutter::codedLookup(shared_.ctx.db, form_.text(QStringLiteral("szerzo")),
-                                              form_.text(QStringLiteral("fc")));
-        if (mark)
-            form_.setValue(QStringLiteral("raktj"), mark->toUpper());
-        else if (form_.text(QStringLiteral("fc")).isEmpty())
-            form_.focus(QStringLiteral("fc"));
+        takeShelfMark(cutter::codedLookup(
+            shared_.ctx.db, form_.text(QStringLiteral("szerzo")), form_.text(QStringLiteral("fc"))));
     } catch (const db::DbError& e) {
         shared_.ctx.dialogs.showDbError(e);
     }
@@ -398,8 +262,8 @@ void BookRecordTab::runCutter()
 
 void BookRecordTab::appendReference()
 {
-    form_.setValue(QStringLiteral("utalo"), BookRecords::appendReference(form_.text(QStringLiteral("utalo")),
-                                                                          form_.text(QStringLiteral("szerzo"))));
+    form_.setValue(QStringLiteral("utalo"),
+        BookRecords::appendReference(form_.text(QStringLiteral("utalo")), form_.text(QStringLiteral("szerzo"))));
 }
 
 void BookRecordTab::pickSubject(const QString& separator)
@@ -407,8 +271,8 @@ void BookRecordTab::pickSubject(const QString& separator)
     const QString picked = subjectPicker_->currentText();
     if (picked.isEmpty())
         return;
-    form_.setValue(QStringLiteral("tszo"),
-                   BookRecords::appendSubject(form_.text(QStringLiteral("tszo")), picked, separator));
+    form_.setValue(
+        QStringLiteral("tszo"), BookRecords::appendSubject(form_.text(QStringLiteral("tszo")), picked, separator));
 }
 
 void BookRecordTab::addSubjectToList()
@@ -444,8 +308,7 @@ void BookRecordTab::takePublisher()
 void BookRecordTab::reenter()
 {
     fillPickers();
-    searchText_->clear();
-    searchText_->setFocus();
+    RecordTabBase::reenter();
 }
 
 } // namespace zentar::catalogue::book

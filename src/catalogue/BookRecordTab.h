@@ -1,10 +1,6 @@
 #pragma once
 
-#include "catalogue/BookSearch.h"
-#include "catalogue/BookShared.h"
-#include "platform/DataForm.h"
-
-#include <QWidget>
+#include "catalogue/RecordTabBase.h"
 
 class QComboBox;
 class QLabel;
@@ -16,27 +12,16 @@ namespace zentar::catalogue::book {
 
 // "Bibliográfia": the search bar, the record fields bound to konyv, and the record operations
 // (save, new, duplicate, Cutter mark, reference, subject and publisher pickers).
-class BookRecordTab : public QWidget {
+class BookRecordTab : public RecordTabBase {
     Q_OBJECT
 public:
     BookRecordTab(BookShared& shared, QWidget* parent = nullptr);
 
-    platform::DataForm& form() { return form_; }
-    QComboBox* criterion() const { return criterion_; }
-    QLineEdit* searchText() const { return searchText_; }
-    QLabel* countLabel() const { return count_; }
-    QPushButton* saveButton() const { return save_; }
     QComboBox* subjectPicker() const { return subjectPicker_; }
     QComboBox* publisherPicker() const { return publisherPicker_; }
 
-    // Each asks first when the typed record has unsaved changes (platform::keepChanges).
-    void search();
-    void step(bool forward);
-    void newRecord();
-    // Saves or discards the typed changes after asking; false when the librarian stays.
-    bool mayLeaveRecord();
     // Saves the record; false when nothing was written.
-    bool save();
+    bool save() override;
     void duplicate();
     void runCutter();
     // "Import": a HUNMARC record from a file laid over the fields (nothing is written).
@@ -54,28 +39,14 @@ public:
     void takePublisher();
     // Fills the language, owner-independent pickers from their tables.
     void fillPickers();
-    // An empty form for a new record, without asking.
-    void startNewRecord();
     // The tab shown again after another: the record back in edit state, the cursor in the search.
-    void reenter();
-
-signals:
-    // A new record was started (the copy set closes).
-    void recordStarted();
-    // Asks the window to scroll to its top.
-    void scrollTop();
+    void reenter() override;
 
 private:
     void buildFields(QGridLayout* grid);
-    void showRecord();
+    void recordShown() override;
+    void newRecordStarted() override;
 
-    BookShared& shared_;
-    BookSearch search_;
-    platform::DataForm form_;
-    QComboBox* criterion_;
-    QLineEdit* searchText_;
-    QLabel* count_;
-    QPushButton* save_ = nullptr;
     QComboBox* subjectPicker_ = nullptr;
     QComboBox* publisherPicker_ = nullptr;
     QWidget* publisherRow_ = nullptr;

@@ -6,28 +6,38 @@
 
 namespace zentar::catalogue::book {
 
-void BookRecords::rebuildIndex(int id, const QVariantMap& record)
+void BookRecords::rebuildIndex(int id, const QVariantMap& record, const QVariantMap& stored)
 {
-    writeRecordIndex(s_.db, id, s_.docType, bookRecordIndex(record));
+    const RecordIndex index = kind_.index(record);
+    if (kind_.keepHandTitles)
+        writeRecordIndexKeepingHandTitles(
+            s_.db, id, s_.docType, index, stored.isEmpty() ? QStringList() : kind_.index(stored).titles);
+    else
+        writeRecordIndex(s_.db, id, s_.docType, index);
+    if (kind_.typeChosen)
+        s_.db.exec(QStringLiteral("update kpld set doktipus = ? where id = ?"), { s_.docType, id });
 }
 
 QString BookRecords::save(db::RowSet& records)
 {
-    if (records.value(QStringLiteral("fc")).toString().trimmed().isEmpty())
+    if (kind_.titleRequired && records.value(QStringLiteral("fc")).toString().trimmed().isEmpty())
         return titleRequiredMessage();
-    if (records.state() == db::RowSet::State::Insert) {
+    const bool isNew = records.state() == db::RowSet::State::Insert;
+    // The index rows the stored fields made, told apart from rows added by hand.
+    const QVariantMap stored = isNew ? QVariantMap() : records.rowAt(records.currentIndex());
+    if (isNew) {
         records.setValue(QStringLiteral("id"), db::nextKey(s_.db, QStringLiteral("konyv"), QStringLiteral("id")));
         records.setValue(QStringLiteral("doktipus"), s_.docType);
         records.setValue(QStringLiteral("kvtaros1"), s_.librarian);
         records.setValue(QStringLiteral("rdatum"), s_.today);
     } else {
-        if (records.value(QStringLiteral("doktipus")).toString().isEmpty())
+        if (kind_.typeChosen || records.value(QStringLiteral("doktipus")).toString().isEmpty())
             records.setValue(QStringLiteral("doktipus"), s_.docType);
         records.setValue(QStringLiteral("kvtaros2"), s_.librarian);
         records.setValue(QStringLiteral("mdatum"), s_.today);
     }
     // The record and its index rows are one transaction: a failing index leaves the record unsaved.
-    records.apply([this](const QVariantMap& row) { rebuildIndex(row.value(QStringLiteral("id")).toInt(), row); });
+    records.apply([&](const QVariantMap& row) { rebuildIndex(row.value(QStringLiteral("id")).toInt(), row, stored); });
     return {};
 }
 
@@ -35,6 +45,12 @@ QStringList BookRecords::duplicatedColumns()
 {
     return QStringLiteral("szakj,raktj,szerzo,kiegadat,fc,ac,pc,pac,szerad,kiadjel,kiadas,kiadev,nyomda,ter,sc1,"
                           "issn,sc2,sorszam,megj,tartmeg,isbn,kotes,ar,tmt,kotet,eto,tft,tszo,mt,utalo")
+        .split(QLatin1Char(','));
+}
+
+QStringList BookRecords::soundDuplicatedColumns()
+{
+    return QStringLiteral("szakj,raktj,szerzo,fc,ac,pc,szerad,kiadas,ter,sc1,isbn,ar,eto,tft,mt,tszo,megj")
         .split(QLatin1Char(','));
 }
 
@@ -75,10 +91,10 @@ bool BookRecords::addSubject(const QString& text)
     if (text.trimmed().isEmpty())
         return false;
     db::requireFits(s_.db, QStringLiteral("targyszo"), QStringLiteral("targyszo"), text, QStringLiteral("Tárgyszó"));
-    if (s_.db.scalar(QStringLiteral("select count(*) from targyszo where targyszo = ?"), {text}).toInt() > 0)
+    if (s_.db.scalar(QStringLiteral("select count(*) from targyszo where targyszo = ?"), { text }).toInt() > 0)
         return false;
     s_.db.exec(QStringLiteral("insert into targyszo (id, targyszo) values (?, ?)"),
-               {db::nextKey(s_.db, QStringLiteral("targyszo"), QStringLiteral("id")), text});
+        { db::nextKey(s_.db, QStringLiteral("targyszo"), QStringLiteral("id")), text });
     return true;
 }
 
@@ -87,9 +103,9 @@ bool BookRecords::addPublisher(const QString& text)
     if (text.trimmed().isEmpty())
         return false;
     db::requireFits(s_.db, QStringLiteral("kiadok"), QStringLiteral("kiado"), text, QStringLiteral("Kiadó"));
-    if (s_.db.scalar(QStringLiteral("select count(*) from kiadok where kiado = ?"), {text}).toInt() > 0)
+    if (s_.db.scalar(QStringLiteral("select count(*) from kiadok where kiado = ?"), { text }).toInt() > 0)
         return false;
-    s_.db.exec(QStringLiteral("insert into kiadok (kiado) values (?)"), {text});
+    s_.db.exec(QStringLiteral("insert into kiadok (kiado) values (?)"), { text });
     return true;
 }
 

@@ -4,46 +4,27 @@
 #include "catalogue/BookCopiesTab.h"
 #include "catalogue/BookRecordTab.h"
 #include "catalogue/BookShared.h"
-#include "platform/FunctionKeyInput.h"
 #include "platform/UnsavedChanges.h"
 
 #include <QCloseEvent>
-
-#include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace zentar::catalogue::book {
 
 BookWindow::BookWindow(platform::AppContext& context, const Mode& mode, QWidget* parent)
-    : QWidget(parent), shared_(std::make_unique<BookShared>(context, mode, this))
+    : QWidget(parent)
+    , shared_(std::make_unique<BookShared>(context, mode, this))
 {
     setObjectName(QStringLiteral("bookWindow"));
     setWindowTitle(mode.caption);
     setRecordStatements(shared_->records);
 
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("bookContent"));
-    key_ = new QLineEdit(content);
-    key_->setObjectName(QStringLiteral("recordKey"));
-    key_->setReadOnly(true);
-    key_->setMaximumWidth(100);
-    auto* librarian = new QLineEdit(context.login.librarianName(), content);
-    librarian->setObjectName(QStringLiteral("librarian"));
-    librarian->setReadOnly(true);
-    librarian->setMaximumWidth(260);
-    auto* header = new QHBoxLayout;
-    header->addWidget(new QLabel(QStringLiteral("Sorszám:"), content));
-    header->addWidget(key_);
-    header->addStretch();
-    header->addWidget(new QLabel(QStringLiteral("Bejelentkezve:"), content));
-    header->addWidget(librarian);
-
-    tabs_ = new QTabWidget(content);
-    tabs_->setObjectName(QStringLiteral("tabs"));
+    frame_ = CatalogueFrame::build(this, context, QStringLiteral("Bejelentkezve:"), kWheelStep);
+    frame_.content->setObjectName(QStringLiteral("bookContent"));
+    tabs_ = frame_.tabs;
+    scroll_ = frame_.scroll;
+    functionKeys_ = frame_.functionKeys;
+    wheel_ = frame_.wheel;
     recordTab_ = new BookRecordTab(*shared_, tabs_);
     copiesTab_ = new BookCopiesTab(*shared_, tabs_);
     analyticsTab_ = new BookAnalyticsTab(*shared_, tabs_);
@@ -53,29 +34,13 @@ BookWindow::BookWindow(platform::AppContext& context, const Mode& mode, QWidget*
     tabs_->addTab(analyticsTab_, QStringLiteral("Analitikus"));
     tabs_->addTab(listsTab_, QStringLiteral("Tárgyszó, kiadó"));
     tabs_->setTabVisible(2, mode.analyticTab);
-
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->addLayout(header);
-    contentLayout->addWidget(tabs_, 1);
-
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("scroll"));
-    scroll_->setWidgetResizable(true);
-    scroll_->setWidget(content);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll_);
-
-    functionKeys_ = new platform::FunctionKeyInput(platform::FunctionKeyInput::textsFor(context), this);
-    functionKeys_->install(content);
-    wheel_ = new platform::WheelScroll(scroll_, kWheelStep, this);
-    wheel_->install(content);
+    frame_.installInput();
 
     connect(tabs_, &QTabWidget::currentChanged, this, &BookWindow::tabChanged);
     connect(&shared_->records, &db::RowSet::currentChanged, this, &BookWindow::showKey);
     connect(&shared_->records, &db::RowSet::stateChanged, this, &BookWindow::showKey);
     connect(recordTab_, &BookRecordTab::recordStarted, copiesTab_, &BookCopiesTab::close);
-    connect(recordTab_, &BookRecordTab::scrollTop, this, [this] { scroll_->verticalScrollBar()->setValue(0); });
+    connect(recordTab_, &BookRecordTab::scrollTop, this, [this] { frame_.scrollToTop(); });
 
     try {
         shared_->session.ownLibraryCode = readOwnLibraryCode(context.db);
@@ -105,8 +70,8 @@ void BookWindow::closeEvent(QCloseEvent* event)
     const bool mayClose
         = platform::keepChanges(dialogs, recordTab_->form().isModified(), [this] { return recordTab_->save(); })
         && platform::keepChanges(dialogs, copiesTab_->form().isModified(), [this] { return copiesTab_->saveCopy(); })
-        && platform::keepChanges(dialogs, analyticsTab_->form().isModified(),
-                                 [this] { return analyticsTab_->saveAnalytic(); });
+        && platform::keepChanges(
+            dialogs, analyticsTab_->form().isModified(), [this] { return analyticsTab_->saveAnalytic(); });
     if (mayClose)
         event->accept();
     else
@@ -115,8 +80,7 @@ void BookWindow::closeEvent(QCloseEvent* event)
 
 void BookWindow::showKey()
 {
-    const int id = shared_->recordId();
-    key_->setText(id > 0 ? QString::number(id) : QString());
+    frame_.showKey(shared_->recordId());
 }
 
 void BookWindow::tabChanged(int index)
@@ -128,7 +92,7 @@ void BookWindow::tabChanged(int index)
     QWidget* page = tabs_->widget(index);
     if (page == recordTab_) {
         copiesTab_->close();
-        scroll_->verticalScrollBar()->setValue(0);
+        frame_.scrollToTop();
         recordTab_->reenter();
     } else if (page == copiesTab_) {
         copiesTab_->activate();
@@ -143,9 +107,7 @@ BookWindow* openBookWindow(platform::AppContext& context, const Mode& mode)
 {
     context.login.setDocumentType(mode.docType);
     auto* window = new BookWindow(context, mode);
-    context.host().showChild(window);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-        frame->showMaximized();
+    showMaximisedChild(context, window);
     return window;
 }
 

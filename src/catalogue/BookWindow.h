@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/BookSession.h"
+#include "catalogue/CatalogueFrame.h"
 
 #include <QWidget>
 #include <memory>
@@ -55,9 +56,9 @@ private:
     void showKey();
 
     std::unique_ptr<BookShared> shared_;
+    CatalogueFrame frame_;
     QTabWidget* tabs_;
     QScrollArea* scroll_;
-    QLineEdit* key_;
     BookRecordTab* recordTab_;
     BookCopiesTab* copiesTab_;
     BookAnalyticsTab* analyticsTab_;

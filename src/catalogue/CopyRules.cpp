@@ -1,5 +1,6 @@
 #include "catalogue/CopyRules.h"
 
+#include "catalogue/CodeLists.h"
 #include "db/Keys.h"
 #include "db/RowSet.h"
 
@@ -26,17 +27,26 @@ int CopyRules::nextInventoryNumber() const
     // Without an own code set, the copies without an owner are the library's own.
     if (s_.ownLibraryCode.isEmpty())
         return db::nextKey(s_.db, QStringLiteral("kpld"), QStringLiteral("lszam"),
-                           QStringLiteral("doktipus = ? and (tulaj is null or tulaj = '')"), {s_.docType});
-    return db::nextKey(s_.db, QStringLiteral("kpld"), QStringLiteral("lszam"), QStringLiteral("doktipus = ? and tulaj = ?"),
-                       {s_.docType, s_.ownLibraryCode});
+            QStringLiteral("doktipus = ? and (tulaj is null or tulaj = '')"), { s_.docType });
+    return db::nextKey(s_.db, QStringLiteral("kpld"), QStringLiteral("lszam"),
+        QStringLiteral("doktipus = ? and tulaj = ?"), { s_.docType, s_.ownLibraryCode });
 }
 
 bool CopyRules::numberUsedByOtherRecord(qlonglong number, int recordId) const
 {
-    const QList<QVariantMap> rows = s_.db.rows(
-        QStringLiteral("select first 1 id from kpld where lszam = ? and doktipus = ? order by sorszam"),
-        {number, s_.docType});
+    const QList<QVariantMap> rows
+        = s_.db.rows(QStringLiteral("select first 1 id from kpld where lszam = ? and doktipus = ? order by sorszam"),
+            { number, s_.docType });
     return !rows.isEmpty() && rows.first().value(QStringLiteral("id")).toInt() != recordId;
+}
+
+bool CopyRules::numberUsedElsewhere(qlonglong number, int recordId) const
+{
+    return s_.db
+               .scalar(QStringLiteral("select count(*) from kpld where lszam = ? and (id is null or id <> ?)"),
+                   { number, recordId })
+               .toLongLong()
+        > 0;
 }
 
 QStringList CopyRules::carriedToNewCopy()
@@ -102,7 +112,8 @@ void CopyRules::stamp(db::RowSet& copies, int recordId) const
         copies.setValue(QStringLiteral("rdatum"), s_.today);
         copies.setValue(QStringLiteral("doktipus"), s_.docType);
         copies.setValue(QStringLiteral("id"), recordId);
-        copies.setValue(QStringLiteral("sorszam"), db::nextKey(s_.db, QStringLiteral("kpld"), QStringLiteral("sorszam")));
+        copies.setValue(
+            QStringLiteral("sorszam"), db::nextKey(s_.db, QStringLiteral("kpld"), QStringLiteral("sorszam")));
         if (copies.value(QStringLiteral("nemz")).isNull())
             copies.setValue(QStringLiteral("nemz"), QStringLiteral("n"));
     } else {
@@ -114,6 +125,36 @@ void CopyRules::stamp(db::RowSet& copies, int recordId) const
 QString CopyRules::inventoryCurrency(const QString& pnem)
 {
     return pnem == QStringLiteral(",-Ft") ? QStringLiteral("HUF") : pnem;
+}
+
+QString CopyRules::soundInventoryCurrency(const QString& pnem)
+{
+    if (pnem == QStringLiteral(",-Ft"))
+        return QStringLiteral("HUF");
+    if (pnem == QStringLiteral(",-EUR"))
+        return QStringLiteral("EUR");
+    if (pnem == QStringLiteral(",-lej"))
+        return QStringLiteral("LEJ");
+    return codes::soundRecordingCurrencies().contains(pnem) ? pnem : QString();
+}
+
+bool CopyRules::addMissingInventoryLine(const QVariantMap& copy, const QVariantMap& record) const
+{
+    const QString letter = textOf(copy, QStringLiteral("lbetu"));
+    const QList<QVariantMap> lines = letter.isEmpty()
+        ? s_.db.rows(QStringLiteral("select first 1 id from lkonyv where doktipus = ? and lszam = ?"),
+            { s_.docType, copy.value(QStringLiteral("lszam")) })
+        : s_.db.rows(QStringLiteral("select first 1 id from lkonyv where doktipus = ? and lszam = ? and lbetu = ?"),
+            { s_.docType, copy.value(QStringLiteral("lszam")), letter });
+    if (!lines.isEmpty())
+        return false;
+    QVariantMap line = newLine(copy, record);
+    line.remove(QStringLiteral("kotet"));
+    line.remove(QStringLiteral("alldatum"));
+    line.remove(QStringLiteral("pnem"));
+    putPresent(line, QStringLiteral("pnem"), soundInventoryCurrency(textOf(record, QStringLiteral("pnem"))));
+    insertLine(line);
+    return true;
 }
 
 QString CopyRules::publicationYear(const QString& kiadev)
@@ -148,7 +189,7 @@ QVariantMap CopyRules::newLine(const QVariantMap& copy, const QVariantMap& recor
 }
 
 InventoryLinePlan CopyRules::planInventoryLine(const std::optional<QVariantMap>& line, const QVariantMap& copy,
-                                               const QVariantMap& record, bool addsUnit, const Session& session)
+    const QVariantMap& record, bool addsUnit, const Session& session)
 {
     InventoryLinePlan plan;
     if (!line) {
@@ -199,12 +240,12 @@ void CopyRules::insertLine(const QVariantMap& values) const
     s_.db.execNamed(insertStatement(QStringLiteral("lkonyv"), row.keys()), row);
 }
 
-InventoryLinePlan::Action CopyRules::updateInventoryLine(const QVariantMap& copy, const QVariantMap& record,
-                                                         bool addsUnit) const
+InventoryLinePlan::Action CopyRules::updateInventoryLine(
+    const QVariantMap& copy, const QVariantMap& record, bool addsUnit) const
 {
     const QList<QVariantMap> lines
         = s_.db.rows(QStringLiteral("select * from lkonyv where doktipus = ? and lszam = ? order by id"),
-                     {s_.docType, copy.value(QStringLiteral("lszam"))});
+            { s_.docType, copy.value(QStringLiteral("lszam")) });
     const std::optional<QVariantMap> line = lines.isEmpty() ? std::nullopt : std::optional(lines.first());
     const InventoryLinePlan plan = planInventoryLine(line, copy, record, addsUnit, s_);
     switch (plan.action) {
@@ -218,8 +259,8 @@ InventoryLinePlan::Action CopyRules::updateInventoryLine(const QVariantMap& copy
             sets << it.key() + QStringLiteral("=:") + it.key();
         QVariantMap params = plan.values;
         params.insert(QStringLiteral("old_id"), line->value(QStringLiteral("id")));
-        s_.db.execNamed(QStringLiteral("update lkonyv set %1 where id=:old_id").arg(sets.join(QLatin1Char(','))),
-                        params);
+        s_.db.execNamed(
+            QStringLiteral("update lkonyv set %1 where id=:old_id").arg(sets.join(QLatin1Char(','))), params);
         break;
     }
     case InventoryLinePlan::Action::Keep:

@@ -28,13 +28,19 @@ struct InventoryLinePlan {
 // multiplying a copy.
 class CopyRules {
 public:
-    explicit CopyRules(const Session& session) : s_(session) {}
+    explicit CopyRules(const Session& session)
+        : s_(session)
+    {
+    }
 
     // "Következő": the highest inventory number of the document type among the library's own
     // copies, plus 1 (1 when there is none). With no own code set, copies without an owner count.
     int nextInventoryNumber() const;
     // True when the first copy of the document type under `number` belongs to another record.
     bool numberUsedByOtherRecord(qlonglong number, int recordId) const;
+    // True when any copy under `number`, whatever its document type, belongs to another record
+    // (the thesis window's question: a thesis must not share a book's inventory number unnoticed).
+    bool numberUsedElsewhere(qlonglong number, int recordId) const;
     // The stamps of a copy about to be written: a new copy gets its key, record, document type
     // and creator; a stored one its modifier and date.
     void stamp(db::RowSet& copies, int recordId) const;
@@ -59,10 +65,10 @@ public:
     // none); `addsUnit` tells whether this save adds the copy under that number (a new copy, or
     // one whose number changed), so saving a counted volume again does not count it twice.
     static InventoryLinePlan planInventoryLine(const std::optional<QVariantMap>& line, const QVariantMap& copy,
-                                               const QVariantMap& record, bool addsUnit, const Session& session);
+        const QVariantMap& record, bool addsUnit, const Session& session);
     // Looks the line up, applies the plan and writes it. Returns what was done.
-    InventoryLinePlan::Action updateInventoryLine(const QVariantMap& copy, const QVariantMap& record,
-                                                  bool addsUnit) const;
+    InventoryLinePlan::Action updateInventoryLine(
+        const QVariantMap& copy, const QVariantMap& record, bool addsUnit) const;
 
     // "Másol" n "db-ot": n copies of `shown` (each from the one made before) under the next
     // inventory numbers, each with its inventory line, all in one transaction. A copy gets its
@@ -71,8 +77,16 @@ public:
     // the new copies' keys.
     QList<int> multiply(const QVariantMap& shown, const QVariantMap& record, int count) const;
 
+    // The sound-recording window's line: when the inventory book has no line of the document
+    // type under the copy's number (and inventory letter, when it has one), one is added from
+    // the copy and the record; an existing line is left as it is. True when a line was added.
+    bool addMissingInventoryLine(const QVariantMap& copy, const QVariantMap& record) const;
+
     // ",-Ft" is written as "HUF" into the inventory book.
     static QString inventoryCurrency(const QString& pnem);
+    // The sound-recording window's currency: ",-Ft" "HUF", ",-EUR" "EUR", ",-lej" "LEJ"; a code
+    // its currency picker offers stays as it is; anything else is left out (empty).
+    static QString soundInventoryCurrency(const QString& pnem);
     // The year of publication an updated line gets: the first 10 characters, or characters 2 to 5
     // of a year written in square brackets.
     static QString publicationYear(const QString& kiadev);

@@ -115,17 +115,74 @@ RecordIndex bookRecordIndex(const QVariantMap& record)
     return { authors.forms(), titles.forms() };
 }
 
-void writeRecordIndex(db::Connection& db, int id, const QString& doktipus, const RecordIndex& index)
+RecordIndex soundRecordIndex(const QVariantMap& record)
+{
+    IndexForms authors;
+    authors.addWhole(text(record, "szerzo"), true);
+    authors.addEntries(text(record, "tft"));
+    authors.addEntries(text(record, "mt"));
+    authors.addReferences(text(record, "utalo"), false);
+
+    IndexForms titles;
+    for (const char* column : { "fc", "ac", "pc", "sc1" })
+        titles.addWhole(text(record, column), false);
+    titles.addEntries(text(record, "tartmeg"));
+    return { authors.forms(), titles.forms() };
+}
+
+RecordIndex thesisRecordIndex(const QVariantMap& record)
+{
+    IndexForms authors;
+    authors.addWhole(text(record, "szerzo"), true);
+    authors.addEntries(text(record, "tft"));
+    authors.addEntries(text(record, "mt"));
+
+    IndexForms titles;
+    for (const char* column : { "fc", "ac", "pc", "pac" })
+        titles.addWhole(text(record, column), false);
+    return { authors.forms(), titles.forms() };
+}
+
+namespace {
+
+const QString kOwnRows = QStringLiteral(" where id = ? and (doktipus is null or doktipus <> ?)");
+
+// Writes the index rows; `removeTitles` deletes the record's title rows that are to go.
+template <typename RemoveTitles>
+void replaceIndex(
+    db::Connection& db, int id, const QString& doktipus, const RecordIndex& index, RemoveTitles removeTitles)
 {
     db::Transaction transaction(db);
     const int firstAuthor = db::nextKey(db, QStringLiteral("kszerzo"), QStringLiteral("sorszam"));
     const int firstTitle = db::nextKey(db, QStringLiteral("kcim"), QStringLiteral("sorszam"));
-    const QString own = QStringLiteral(" where id = ? and (doktipus is null or doktipus <> ?)");
-    db.exec(QStringLiteral("delete from kszerzo") + own, { id, codes::doktipus::Analytic });
-    db.exec(QStringLiteral("delete from kcim") + own, { id, codes::doktipus::Analytic });
+    db.exec(QStringLiteral("delete from kszerzo") + kOwnRows, { id, codes::doktipus::Analytic });
+    removeTitles();
     insertRows(db, kInsertAuthor, firstAuthor, id, doktipus, index.authors);
     insertRows(db, kInsertTitle, firstTitle, id, doktipus, index.titles);
     transaction.commit();
+}
+
+} // namespace
+
+void writeRecordIndex(db::Connection& db, int id, const QString& doktipus, const RecordIndex& index)
+{
+    replaceIndex(db, id, doktipus, index, [&] {
+        db.exec(QStringLiteral("delete from kcim") + kOwnRows, { id, codes::doktipus::Analytic });
+    });
+}
+
+void writeRecordIndexKeepingHandTitles(
+    db::Connection& db, int id, const QString& doktipus, const RecordIndex& index, const QStringList& previousTitles)
+{
+    replaceIndex(db, id, doktipus, index, [&] {
+        const QList<QVariantMap> rows
+            = db.rows(QStringLiteral("select sorszam, cim from kcim") + kOwnRows, { id, codes::doktipus::Analytic });
+        for (const QVariantMap& row : rows) {
+            const QString title = row.value(QStringLiteral("cim")).toString();
+            if (previousTitles.contains(title) || index.titles.contains(title))
+                db.exec(QStringLiteral("delete from kcim where sorszam = ?"), { row.value(QStringLiteral("sorszam")) });
+        }
+    });
 }
 
 void rebuildAnalyticIndex(db::Connection& db, int hostId)

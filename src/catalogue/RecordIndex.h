@@ -47,10 +47,23 @@ struct RecordIndex {
 // the entries of sc1, sc2 and tartmeg, and the volume titles written in kotet as <...>.
 RecordIndex bookRecordIndex(const QVariantMap& record);
 
+// The index of a sound recording: authors szerzo, tft, mt and the variant (the text before
+// "-->") of every utalo entry; titles fc, ac, pc, sc1 whole and the entries of tartmeg.
+RecordIndex soundRecordIndex(const QVariantMap& record);
+
+// The index of a thesis or dissertation: authors szerzo, tft, mt; titles fc, ac, pc, pac whole.
+RecordIndex thesisRecordIndex(const QVariantMap& record);
+
 // Replaces the index rows of record `id` with `index`, in one transaction: the old rows go
 // (except the "Könyv AN" rows of its analytic records), the new rows get keys from
 // max(sorszam) + 1 upwards, read before the old rows are deleted, so they are always new numbers.
 void writeRecordIndex(db::Connection& db, int id, const QString& doktipus, const RecordIndex& index);
+
+// The same, except that title rows the librarian added by hand stay: only the title rows whose
+// text is one the record's fields made before (`previousTitles`) or make now are replaced, so
+// saving again never gives the record a second set of rows.
+void writeRecordIndexKeepingHandTitles(
+    db::Connection& db, int id, const QString& doktipus, const RecordIndex& index, const QStringList& previousTitles);
 
 // Rewrites the "Könyv AN" index rows of host record `hostId` from all its analytic records
 // (kv_an): the author of each, and its fc, ac, pc, pac and kiadjel as titles. One transaction.

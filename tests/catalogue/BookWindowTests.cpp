@@ -10,6 +10,7 @@
 #include "platform/TextFile.h"
 #include "support/QtPrinters.h"
 #include "support/TestDatabase.h"
+#include "support/TypeKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,52 +34,16 @@ namespace {
 
 class BookWindowTest : public DbTest {
 protected:
-    BookWindow* open(const char* action)
-    {
-        context().login.setLibrarianName(QStringLiteral("Kiss Anna"));
-        const auto* opener = test::modules().windows.find(QString::fromLatin1(action));
-        EXPECT_NE(opener, nullptr);
-        if (!opener)
-            return nullptr;
-        (*opener)(context());
-        return host.last<BookWindow>();
-    }
+    BookWindow* open(const char* action) { return openWindow<BookWindow>(action); }
 
     static void type(platform::DataForm& form, const QString& column, const QString& text)
     {
         form.setValue(column, text);
     }
 
-    // Types `text` into the field's editor as keys (an editable combo's line edit; a fixed list
-    // picks its item by the typed keys), replacing what was there.
     static void keys(platform::DataForm& form, const QString& column, const QString& text)
     {
-        // QTest::keyClicks knows only ASCII keys: an accented letter goes as a key event with its text.
-        auto clicks = [](QWidget* target, const QString& chars) {
-            for (const QChar ch : chars) {
-                if (ch.unicode() < 0x80) {
-                    QTest::keyClick(target, ch.toLatin1());
-                } else {
-                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-                    QApplication::sendEvent(target, &press);
-                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-                    QApplication::sendEvent(target, &release);
-                }
-            }
-        };
-        QWidget* editor = form.editor(column);
-        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !combo->isEditable()) {
-            combo->setFocus();
-            clicks(combo, text);
-            return;
-        }
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            editor = combo->lineEdit();
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        ASSERT_NE(line, nullptr) << column.toStdString();
-        line->setFocus();
-        line->selectAll();
-        clicks(line, text);
+        test::typeIntoField(form, column, text);
     }
 
     static QPushButton* button(QWidget* tab, const char* name)

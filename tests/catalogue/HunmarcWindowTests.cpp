@@ -19,16 +19,7 @@ namespace {
 
 class HunmarcWindowTest : public DbTest {
 protected:
-    BookWindow* open(const char* action = menu::CatalogueBook)
-    {
-        context().login.setLibrarianName(QStringLiteral("Kiss Anna"));
-        const auto* opener = test::modules().windows.find(QString::fromLatin1(action));
-        EXPECT_NE(opener, nullptr);
-        if (!opener)
-            return nullptr;
-        (*opener)(context());
-        return host.last<BookWindow>();
-    }
+    BookWindow* open(const char* action = menu::CatalogueBook) { return openWindow<BookWindow>(action); }
 
     QString writeFile(const QString& name, const QByteArray& bytes)
     {

@@ -3,9 +3,9 @@
 #include "db/Connection.h"
 #include "platform/AppContext.h"
 #include "platform/ModuleRegistry.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestHost.h"
-#include "support/QtPrinters.h"
 #include "support/TestPrinter.h"
 
 #include <QTemporaryDir>
@@ -38,9 +38,22 @@ protected:
 
     platform::AppContext& context() { return *context_; }
 
+    // Opens the window of a menu item as the main window does, with `librarian` logged in, and
+    // returns the last window of type W shown (nullptr, with a failure, when there is none).
+    template <typename W> W* openWindow(const char* action, const QString& librarian = QStringLiteral("Kiss Anna"))
+    {
+        context().login.setLibrarianName(librarian);
+        const auto* opener = modules().windows.find(QString::fromLatin1(action));
+        EXPECT_NE(opener, nullptr) << action;
+        if (!opener)
+            return nullptr;
+        (*opener)(context());
+        return host.last<W>();
+    }
+
     QTemporaryDir workDir;
     db::Connection db;
-    platform::FixedClock clock{QDate(2024, 3, 15)};
+    platform::FixedClock clock { QDate(2024, 3, 15) };
     ScriptedDialogs dialogs;
     TestHost host;
     std::unique_ptr<platform::AppContext> context_;
