@@ -166,14 +166,15 @@ report::ReportDefinition registerReport()
             .summed()
             .formatted([](const QVariant& v) { return reports::priceText(v); });
     };
-    // Left edges as the register form has them; right-aligned amounts end before the next
-    // column's text, so "Hangzó" and "Aj. Hg" reach into the free left part of their neighbours.
+    // The amounts end under the last letter of their heading in the heading line; each cell is
+    // 20 mm wide to the left of that edge, so a long amount is never cut (cells may overlap, the
+    // right-aligned texts do not).
+    auto right = [&](const char* field, double rightEdge) { return amount(field, rightEdge - 20, 20); };
     d.columns << report::Column(QStringLiteral("datum"), QString(), 2.1, 22)
               << report::Column(QStringLiteral("id"), QString(), 19.1, 13.5, Qt::AlignRight)
-              << report::Column(QStringLiteral("szallito"), QString(), 38.1, 54.5) << amount("konyv", 93.1, 16.6)
-              << amount("av", 110.1, 12.3) << amount("hg", 122.8, 17.2) << amount("mmedia", 131.2, 33.2)
-              << amount("ossz", 164.8, 13.9) << amount("akonyv", 179.1, 15.2) << amount("aav", 194.7, 12.3)
-              << amount("ahg", 207.4, 14.6) << amount("ammedia", 215.6, 23.2)
+              << report::Column(QStringLiteral("szallito"), QString(), 38.1, 51) << right("konyv", 111)
+              << right("av", 122.4) << right("hg", 141.3) << right("mmedia", 157.3) << right("ossz", 176.2)
+              << right("akonyv", 192.8) << right("aav", 204) << right("ahg", 216.3) << right("ammedia", 237)
               << report::Column(QStringLiteral("gynyt"), QString(), 239.2, 37.8);
     d.sumLabelX = 38.1;
     return d;
