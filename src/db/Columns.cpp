@@ -142,6 +142,16 @@ ParsedNumber parseNumber(
         return { {},
             QStringLiteral("Ide csak %1 írható (%2): %3")
                 .arg(scaled ? QStringLiteral("szám") : QStringLiteral("egész szám"), fieldName(caption), text) };
+    // A numeric column keeps its own number of decimals: more typed ones would be rounded away
+    // by the engine without a word, so they are refused.
+    if (type && type->scale > 0) {
+        const qsizetype separator = text.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+        if (separator >= 0 && text.size() - separator - 1 > type->scale)
+            return { {},
+                QStringLiteral("Ide legfeljebb %1 tizedesjegy írható (%2): %3")
+                    .arg(type->scale)
+                    .arg(fieldName(caption), text) };
+    }
     QVariant value;
     if (scaled) {
         value = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();

@@ -44,7 +44,8 @@ void requireFits(
     Connection& connection, const QString& table, const QString& column, const QVariant& value, const QString& caption);
 
 // A whole number typed as text, checked against its column: the value, or a message naming
-// the field ("Túl nagy szám ...") when the text is no whole number or out of range.
+// the field ("Túl nagy szám ...") when the text is no whole number or out of range. A numeric
+// column with decimals takes a decimal point or comma and at most its own number of decimals.
 struct ParsedNumber {
     QVariant value; // qlonglong, or double for a scaled column; null for empty text
     QString error;
