@@ -1,10 +1,15 @@
 #include "statistics/Module.h"
 
+#include "platform/AppContext.h"
+#include "platform/MenuActions.h"
+#include "statistics/CirculationStatisticsWindow.h"
+
 namespace zentar::statistics {
 
 void registerModule(platform::ModuleRegistry& registry)
 {
-    (void)registry;
+    registry.windows.add(menu::CirculationStatistics,
+        [](platform::AppContext& ctx) { ctx.host().showChild(new CirculationStatisticsWindow(ctx)); });
 }
 
 } // namespace zentar::statistics
