@@ -2,6 +2,7 @@
 
 #include "platform/AppContext.h"
 #include "platform/MenuActions.h"
+#include "statistics/CataloguingStatisticsWindow.h"
 #include "statistics/CirculationStatisticsWindow.h"
 
 namespace zentar::statistics {
@@ -10,6 +11,8 @@ void registerModule(platform::ModuleRegistry& registry)
 {
     registry.windows.add(menu::CirculationStatistics,
         [](platform::AppContext& ctx) { ctx.host().showChild(new CirculationStatisticsWindow(ctx)); });
+    registry.windows.add(menu::CataloguingStatistics,
+        [](platform::AppContext& ctx) { ctx.host().showChild(new CataloguingStatisticsWindow(ctx)); });
 }
 
 } // namespace zentar::statistics
