@@ -1,4 +1,5 @@
 #include "retrieval/SearchWindow.h"
+#include "retrieval/SearchCounter.h"
 
 #include "catalogue/CardEditor.h"
 #include "platform/AppContext.h"
@@ -276,6 +277,7 @@ void SearchWindow::runSearch()
         WaitCursor wait;
         HitList found = search(context_.db, r);
         showHits(std::move(found), searchColumns(r.criterion));
+        countSearch(context_.db, context_.today(), context_.login.isLoggedIn());
     } catch (const db::DbError& e) {
         context_.dialogs.showDbError(e);
     }

@@ -2,6 +2,7 @@
 #include "StatisticsFixture.h"
 
 #include "platform/GridCsv.h"
+#include "retrieval/SearchCounter.h"
 #include "statistics/UsageSheet.h"
 
 #include <QFile>
@@ -213,6 +214,28 @@ TEST(GridCsv, Utf8WithByteOrderMarkSemicolonsAndQuotes)
     const QByteArray expected = QByteArray("\xEF\xBB\xBF") + "R\xC3\xA9szleg;db\r\n" + "Feln\xC5\x91tt;12\r\n"
         + "\"a;b\";\"say \"\"hi\"\"\"\r\n";
     EXPECT_EQ(bytes.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UsageSheetTest, CatalogueSearchesAreCountedOnTheDaysRow)
+{
+    const QDate day(2024, 3, 15);
+    retrieval::countSearch(db, day, false);
+    retrieval::countSearch(db, day, false);
+    retrieval::countSearch(db, day, true);
+    EXPECT_EQ(db.scalar("select count(*) from keresstat").toInt(), 1);
+    // A day that already has two rows (kept from an older database) grows only its first one.
+    db.exec("insert into keresstat (datum, keresolv, kerkt) values (?, 1, null)", { QDate(2024, 3, 16) });
+    db.exec("insert into keresstat (datum, keresolv, kerkt) values (?, 1, null)", { QDate(2024, 3, 16) });
+    retrieval::countSearch(db, QDate(2024, 3, 16), true);
+    const QList<Day> days = usage::countMonth(db, 2024, 3, QStringLiteral("Felnőtt"));
+    EXPECT_EQ(dayOf(days, 15)[usage::Kerolv], 2);
+    EXPECT_EQ(dayOf(days, 15)[usage::Kerkv], 1);
+    EXPECT_EQ(dayOf(days, 16)[usage::Kerolv], 2);
+    EXPECT_EQ(dayOf(days, 16)[usage::Kerkv], 1);
 }
 
 } // namespace
