@@ -4,6 +4,7 @@
 #include "platform/MenuActions.h"
 #include "statistics/CataloguingStatisticsWindow.h"
 #include "statistics/CirculationStatisticsWindow.h"
+#include "statistics/RegistrationLogWindow.h"
 
 namespace zentar::statistics {
 
@@ -13,6 +14,8 @@ void registerModule(platform::ModuleRegistry& registry)
         [](platform::AppContext& ctx) { ctx.host().showChild(new CirculationStatisticsWindow(ctx)); });
     registry.windows.add(menu::CataloguingStatistics,
         [](platform::AppContext& ctx) { ctx.host().showChild(new CataloguingStatisticsWindow(ctx)); });
+    registry.windows.add(
+        menu::RegistrationLog, [](platform::AppContext& ctx) { ctx.host().showChild(new RegistrationLogWindow(ctx)); });
 }
 
 } // namespace zentar::statistics
