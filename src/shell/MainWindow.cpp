@@ -264,8 +264,16 @@ void MainWindow::showChild(QWidget* window)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
     window->show();
-    if (sized && !sub->isMaximized())
-        sub->resize(wanted + (sub->size() - window->size()));
+    if (sized && !sub->isMaximized()) {
+        // At most the work area, moved back inside it where the cascade put it partly outside.
+        const QSize area = mdi_->viewport()->size();
+        const QSize size = (wanted + (sub->size() - window->size())).boundedTo(area);
+        sub->resize(size);
+        QPoint at = sub->pos();
+        at.setX(qMax(0, qMin(at.x(), area.width() - size.width())));
+        at.setY(qMax(0, qMin(at.y(), area.height() - size.height())));
+        sub->move(at);
+    }
 }
 
 void MainWindow::showWindow(QWidget* window)

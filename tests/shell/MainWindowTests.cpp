@@ -96,9 +96,10 @@ TEST_F(MainWindowTest, EachChoiceOfAMenuItemOpensANewWindow)
     help->trigger();
     EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
     // A window opens at the size it set itself; one that set none at its frame's choice.
-    windows.add(QString::fromLatin1(m::About), [](platform::AppContext& ctx) {
+    QSize wanted(900, 600);
+    windows.add(QString::fromLatin1(m::About), [&wanted](platform::AppContext& ctx) {
         auto* w = new QWidget;
-        w->resize(900, 600);
+        w->resize(wanted);
         ctx.host().showChild(w);
     });
     shell::MainWindow sized(context(), windows);
@@ -107,6 +108,12 @@ TEST_F(MainWindowTest, EachChoiceOfAMenuItemOpensANewWindow)
     sized.action(QString::fromLatin1(m::About))->trigger();
     ASSERT_EQ(sized.mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(sized.mdiArea()->subWindowList().first()->widget()->size(), QSize(900, 600));
+    // A second one, larger than the work area and cascaded, stays inside it.
+    wanted = QSize(2000, 1500);
+    sized.action(QString::fromLatin1(m::About))->trigger();
+    const QRect area = sized.mdiArea()->viewport()->rect();
+    for (QMdiSubWindow* sub : sized.mdiArea()->subWindowList())
+        EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y();
     // Logging out closes the working windows (nothing in them is unsaved here).
     window.action(QString::fromLatin1(m::Logout))->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
