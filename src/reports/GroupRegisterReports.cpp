@@ -142,19 +142,31 @@ QString balanceCaption()
         "       7       Szak. össz.   Szépir.   Ifj és Gy          Ár    pénznem");
 }
 
-report::Document accessions(
-    const QString& heading, const QList<QVariantMap>& entries, int year, const std::optional<QVariantMap>& yearTotals)
+namespace {
+
+// A register's landscape page in the fixed-pitch font with its bold heading line (by default the
+// title centred) and an empty line under it.
+report::ReportDefinition landscapeRegister(const QString& title, QList<report::Cell> heading = {})
 {
     report::ReportDefinition definition;
-    definition.title = QStringLiteral("Csoportos leltárkönyv gyarapodás");
+    definition.title = title;
     definition.orientation = QPageLayout::Landscape;
     definition.margins = report::Margins { 10, 10, 10, 10 };
     definition.font = report::Font::mono(kSize);
-    definition.pageHeader << report::Line(
+    if (heading.isEmpty())
+        heading << report::Cell(title, 0, 0, Qt::AlignHCenter);
+    definition.pageHeader << report::Line(heading, report::Font().withBold().withSize(11)) << report::Line(QString());
+    return definition;
+}
+
+} // namespace
+
+report::Document accessions(
+    const QString& heading, const QList<QVariantMap>& entries, int year, const std::optional<QVariantMap>& yearTotals)
+{
+    report::ReportDefinition definition = landscapeRegister(QStringLiteral("Csoportos leltárkönyv gyarapodás"),
         { report::Cell(heading, 0, 60),
-            report::Cell(QStringLiteral("Csoportos leltárkönyv   Gyarapodás"), 60, 157, Qt::AlignHCenter) },
-        report::Font().withBold().withSize(11))
-                          << report::Line(QString());
+            report::Cell(QStringLiteral("Csoportos leltárkönyv   Gyarapodás"), 60, 157, Qt::AlignHCenter) });
     definition.columnHeader << captionLine(QStringLiteral(
         "Gyarapodás oka     Dokumentum típusok szerint                               A tartalom (fő) jellege szerint"))
                             << captionLine(accessionsCaption());
@@ -204,15 +216,7 @@ report::Document accessions(
 
 report::Document deletions(const QList<QVariantMap>& entries)
 {
-    report::ReportDefinition definition;
-    definition.title = QStringLiteral("Csoportos leltárkönyv törlés");
-    definition.orientation = QPageLayout::Landscape;
-    definition.margins = report::Margins { 10, 10, 10, 10 };
-    definition.font = report::Font::mono(kSize);
-    definition.pageHeader << report::Line(
-        { report::Cell(QStringLiteral("Csoportos leltárkönyv törlés"), 0, 0, Qt::AlignHCenter) },
-        report::Font().withBold().withSize(11))
-                          << report::Line(QString());
+    report::ReportDefinition definition = landscapeRegister(QStringLiteral("Csoportos leltárkönyv törlés"));
     definition.columnHeader << captionLine(deletionsCaption());
     definition.columnHeader.last().ruleBelow = true;
 
@@ -249,15 +253,7 @@ report::Document deletions(const QList<QVariantMap>& entries)
 
 report::Document balance(const QList<QVariantMap>& lines)
 {
-    report::ReportDefinition definition;
-    definition.title = QStringLiteral("Csoportos leltárkönyv Állománymérleg");
-    definition.orientation = QPageLayout::Landscape;
-    definition.margins = report::Margins { 10, 10, 10, 10 };
-    definition.font = report::Font::mono(kSize);
-    definition.pageHeader << report::Line(
-        { report::Cell(QStringLiteral("Csoportos leltárkönyv Állománymérleg"), 0, 0, Qt::AlignHCenter) },
-        report::Font().withBold().withSize(11))
-                          << report::Line(QString());
+    report::ReportDefinition definition = landscapeRegister(QStringLiteral("Csoportos leltárkönyv Állománymérleg"));
     Placer at(balanceCaption());
     definition.columnHeader << captionLine(balanceCaption())
                             << captionLine(QStringLiteral("92/99                   91"),
