@@ -8,9 +8,7 @@
 #include "platform/Buttons.h"
 #include "platform/CloseWindow.h"
 #include "platform/RecordNavigator.h"
-#include "platform/UnsavedChanges.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,10 +24,7 @@ using platform::Field;
 using platform::GridColumn;
 
 LendingWindow::LendingWindow(platform::AppContext& context, QWidget* parent)
-    : QWidget(parent)
-    , context_(context)
-    , rows_(context.db, this)
-    , form_(rows_, this)
+    : EntryWindow(context, LendingTable, parent)
     , workingYear_(yearOf(context.today()))
 {
     setObjectName(QStringLiteral("illLendingWindow"));
@@ -141,16 +136,7 @@ QWidget* LendingWindow::buildEntryTab()
 
 void LendingWindow::reopen()
 {
-    rows_.setSelect(QStringLiteral("select * from kvkozi1 where ev = ? order by sorszam"), { workingYear_ });
-    try {
-        rows_.open();
-    } catch (const db::DbError& e) {
-        context_.dialogs.showDbError(e);
-        return;
-    }
-    rows_.last();
-    form_.load();
-    navigator_->update();
+    openYear(workingYear_);
 }
 
 void LendingWindow::clearDocument()
@@ -191,48 +177,16 @@ void LendingWindow::newEntry()
 
 bool LendingWindow::save()
 {
-    if (!rows_.isEditing() && rows_.currentIndex() < 0)
+    if (!hasEntry())
         return false;
     // What the searches found for this entry stays in view after saving it.
     const QString author = author_->text();
     const QString title = title_->text();
-    QString error;
-    if (!form_.writeBack(&error)) {
-        context_.dialogs.warning(error);
+    if (!writeEntry(workingYear_))
         return false;
-    }
-    try {
-        if (isNewEntry()) {
-            rows_.setValue(QStringLiteral("ev"), workingYear_);
-            rows_.setValue(QStringLiteral("sorszam"), nextNumber(context_.db, LendingTable, workingYear_));
-        }
-        const QString librarian = context_.login.librarianName();
-        rows_.setValue(QStringLiteral("kvtaros"), librarian.isEmpty() ? QVariant() : QVariant(librarian));
-        rows_.apply();
-    } catch (const db::DbError& e) {
-        context_.dialogs.showDbError(e);
-        return false;
-    }
-    form_.load();
     author_->setText(author);
     title_->setText(title);
-    save_->setEnabled(false);
-    navigator_->update();
     return true;
-}
-
-bool LendingWindow::keepChanges()
-{
-    // A new entry that nothing was typed into yet is simply dropped.
-    return platform::keepChanges(context_.dialogs, form_.isModified(), [this] { return save(); });
-}
-
-void LendingWindow::closeEvent(QCloseEvent* event)
-{
-    if (keepChanges())
-        event->accept();
-    else
-        event->ignore();
 }
 
 } // namespace zentar::ill

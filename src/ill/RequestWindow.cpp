@@ -10,9 +10,7 @@
 #include "platform/Buttons.h"
 #include "platform/CloseWindow.h"
 #include "platform/RecordNavigator.h"
-#include "platform/UnsavedChanges.h"
 
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,10 +28,7 @@ using platform::Field;
 using platform::GridColumn;
 
 RequestWindow::RequestWindow(platform::AppContext& context, QWidget* parent)
-    : QWidget(parent)
-    , context_(context)
-    , rows_(context.db, this)
-    , form_(rows_, this)
+    : EntryWindow(context, RequestTable, parent)
 {
     setObjectName(QStringLiteral("illRequestWindow"));
     setWindowTitle(QStringLiteral("Könyvtárközi kérelem; kapott dokumentum kölcsönzése olvasónak"));
@@ -168,11 +163,6 @@ QWidget* RequestWindow::buildEntryTab()
     return page;
 }
 
-bool RequestWindow::hasEntry() const
-{
-    return rows_.isEditing() || rows_.currentIndex() >= 0;
-}
-
 void RequestWindow::clearReader()
 {
     readerName_->clear();
@@ -182,17 +172,7 @@ void RequestWindow::clearReader()
 
 void RequestWindow::reopen()
 {
-    rows_.setSelect(
-        QStringLiteral("select * from kvkozi2 where ev = ? order by sorszam"), { yearOf(context_.today()) });
-    try {
-        rows_.open();
-    } catch (const db::DbError& e) {
-        context_.dialogs.showDbError(e);
-        return;
-    }
-    rows_.last();
-    form_.load();
-    navigator_->update();
+    openYear(yearOf(context_.today()));
 }
 
 void RequestWindow::findTitle()
@@ -278,36 +258,16 @@ bool RequestWindow::save()
     const QString name = readerName_->text();
     const QString address = readerAddress_->text();
     const QString phone = readerPhone_->text();
-    QString error;
-    if (!form_.writeBack(&error)) {
-        context_.dialogs.warning(error);
-        return false;
-    }
-    try {
-        if (isNewEntry()) {
-            QString year = rows_.value(QStringLiteral("ev")).toString();
-            if (year.isEmpty()) {
-                year = yearOf(context_.today());
-                rows_.setValue(QStringLiteral("ev"), year);
-            }
-            rows_.setValue(QStringLiteral("sorszam"), nextNumber(context_.db, RequestTable, year));
-        }
+    const bool written = writeEntry(yearOf(context_.today()), [this] {
         // No form chosen: the original.
         if (rows_.value(QStringLiteral("forma")).toString().trimmed().isEmpty())
             rows_.setValue(QStringLiteral("forma"), QStringLiteral("0"));
-        const QString librarian = context_.login.librarianName();
-        rows_.setValue(QStringLiteral("kvtaros"), librarian.isEmpty() ? QVariant() : QVariant(librarian));
-        rows_.apply();
-    } catch (const db::DbError& e) {
-        context_.dialogs.showDbError(e);
+    });
+    if (!written)
         return false;
-    }
-    form_.load();
     readerName_->setText(name);
     readerAddress_->setText(address);
     readerPhone_->setText(phone);
-    save_->setEnabled(false);
-    navigator_->update();
     return true;
 }
 
@@ -363,19 +323,6 @@ void RequestWindow::sendNotice()
     } catch (const std::exception& e) {
         context_.dialogs.error(QString::fromUtf8(e.what()));
     }
-}
-
-bool RequestWindow::keepChanges()
-{
-    return platform::keepChanges(context_.dialogs, form_.isModified(), [this] { return save(); });
-}
-
-void RequestWindow::closeEvent(QCloseEvent* event)
-{
-    if (keepChanges())
-        event->accept();
-    else
-        event->ignore();
 }
 
 } // namespace zentar::ill
