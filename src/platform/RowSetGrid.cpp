@@ -190,7 +190,11 @@ RowSetGrid::RowSetGrid(AppContext& context, db::RowSet& rows, QList<GridColumn> 
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->verticalHeader()->setDefaultSectionSize(22);
     view_->verticalHeader()->setFixedWidth(18);
-    view_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // A cell editor opens when the librarian types, double-clicks, presses F2 or clicks the
+    // current cell again — not whenever the current cell moves: an editor opened by moving would
+    // take the focus away from the grid and from the window's own fields on every reload.
+    view_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+        | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     for (int c = 0; c < model_->gridColumns().size(); ++c)
         view_->setColumnWidth(c, model_->gridColumns().at(c).width);
     view_->horizontalHeader()->setStretchLastSection(true);

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -229,12 +230,18 @@ TEST_F(WorkingWindowsTest, MessageIsParentedToTheWindowThatAsks)
     platform::AppContext screen(db, clock, boxes, context().folders);
     shell::MainWindow main(screen, test::modules().windows);
     main.show();
+    // The main window's own activation arrives as a queued event: let it pass first, or it can
+    // land after the password window's and take the messages' parent with it on a busy machine.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     screen.login.setLibrarianCode("kanna");
     main.action(QString::fromLatin1(m::ChangePassword))->trigger();
     auto* password = main.findChild<QWidget*>("changePasswordWindow");
     ASSERT_TRUE(password);
-    password->activateWindow();
-    QCoreApplication::processEvents();
+    QDeadlineTimer patience(2000);
+    while (QApplication::activeWindow() != password && !patience.hasExpired()) {
+        password->activateWindow();
+        QTest::qWait(10);
+    }
     ASSERT_EQ(QApplication::activeWindow(), password);
     QStringList parents;
     QTimer closer;

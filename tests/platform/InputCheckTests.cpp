@@ -209,4 +209,30 @@ TEST_F(InputCheckTest, GridCellsReadDatesNumbersAndTextsByTheirColumnAndKeepTheR
     }
 }
 
+// Moving through the grid only moves the current cell: no cell editor opens and takes the focus
+// (a reload or a click on another row used to leave an editor behind). Typing opens one, with the
+// typed key in it.
+TEST_F(InputCheckTest, MovingTheCurrentCellOpensNoEditorTypingDoes)
+{
+    rows->open();
+    platform::RowSetGrid grid(context(), *rows,
+        { platform::GridColumn("datum", "Dátum", 90), platform::GridColumn("szam", "Lelt. szám"),
+            platform::GridColumn("nev", "Név") });
+    grid.show();
+    QTableView* view = grid.view();
+    view->setFocus();
+    view->setCurrentIndex(grid.model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->currentIndex().column(), 2);
+    EXPECT_EQ(view->findChild<QLineEdit*>(), nullptr);
+    EXPECT_FALSE(rows->isEditing());
+
+    QTest::keyClicks(view, "M");
+    auto* editor = view->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "M");
+}
+
 } // namespace
