@@ -3,8 +3,8 @@
 #include "catalogue/CodeLists.h"
 #include "db/Connection.h"
 
-#include <QComboBox>
-#include <QSignalBlocker>
+#include "platform/Pickers.h"
+
 #include <QStringList>
 
 // The lists the cataloguing windows offer in their pickers, read from their tables.
@@ -35,16 +35,6 @@ inline QStringList languages(db::Connection& db)
     return codes::fixedLanguages() + listOf(db, QStringLiteral("nyelv"));
 }
 
-// Replaces the items of an editable picker, keeping the text it shows and without announcing a
-// change (a bound editor stays unmodified).
-inline void refill(QComboBox* combo, const QStringList& items)
-{
-    const QString text = combo->currentText();
-    const QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-}
+using platform::refill;
 
 } // namespace zentar::catalogue::pickers

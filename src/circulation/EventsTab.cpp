@@ -6,6 +6,7 @@
 #include "platform/AppContext.h"
 #include "platform/Buttons.h"
 #include "platform/DataForm.h"
+#include "platform/Pickers.h"
 #include "platform/UnsavedChanges.h"
 
 #include <QButtonGroup>
@@ -156,12 +157,7 @@ void EventsTab::showEvent(QShowEvent* event)
     QStringList librarians;
     if (!tabs::attempt(context_, [&] { librarians = visits::librarianNames(context_.db); }))
         return;
-    auto* combo = form_->editor<QComboBox>(QStringLiteral("ugyeletes"));
-    const QString current = combo->currentText();
-    const QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItems(librarians);
-    combo->setEditText(current);
+    platform::refill(form_->editor<QComboBox>(QStringLiteral("ugyeletes")), librarians);
 }
 
 void EventsTab::fillList()

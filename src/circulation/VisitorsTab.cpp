@@ -6,6 +6,7 @@
 #include "platform/AppContext.h"
 #include "platform/Buttons.h"
 #include "platform/DataForm.h"
+#include "platform/Pickers.h"
 #include "platform/UnsavedChanges.h"
 
 #include <QComboBox>
@@ -164,17 +165,8 @@ void VisitorsTab::reloadChoices()
             librarians = visits::librarianNames(context_.db);
         }))
         return;
-    const auto refill = [](QComboBox* combo, const QStringList& items) {
-        const QString current = combo->currentText();
-        const QSignalBlocker block(combo);
-        combo->clear();
-        combo->addItems(items);
-        combo->setCurrentIndex(combo->findText(current));
-        if (combo->isEditable())
-            combo->setEditText(current);
-    };
-    refill(form_->editor<QComboBox>(QStringLiteral("latogato")), groups);
-    refill(form_->editor<QComboBox>(QStringLiteral("vezeto")), librarians);
+    platform::refill(form_->editor<QComboBox>(QStringLiteral("latogato")), groups);
+    platform::refill(form_->editor<QComboBox>(QStringLiteral("vezeto")), librarians);
 
     // The headings of the summary are the kinds; the counts are kept where a kind stays.
     QHash<QString, QString> counts;

@@ -2,6 +2,7 @@
 
 #include "platform/Buttons.h"
 #include "platform/CloseWindow.h"
+#include "platform/Pickers.h"
 #include "platform/UnsavedChanges.h"
 
 #include <QComboBox>
@@ -190,12 +191,7 @@ void OldBookRecordTab::fillLanguages()
             if (!name.isEmpty() && !names.contains(name))
                 names << name;
         }
-        const QString text = language->currentText();
-        const QSignalBlocker block(language);
-        language->clear();
-        language->addItems(names);
-        language->setCurrentIndex(-1);
-        language->setEditText(text);
+        platform::refill(language, names);
     } catch (const db::DbError& e) {
         shared_.ctx.dialogs.showDbError(e);
     }

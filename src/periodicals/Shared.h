@@ -5,6 +5,7 @@
 #include "platform/AppContext.h"
 #include "platform/Buttons.h"
 #include "platform/DataForm.h"
+#include "platform/Pickers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -58,19 +59,7 @@ inline QStringList listOf(db::Connection& db, const QString& sql)
     return out;
 }
 
-// Replaces the items of an editable drop-down list, keeping the text shown.
-inline void refill(QComboBox* combo, const QStringList& items)
-{
-    const QString text = combo->currentText();
-    const QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    if (combo->isEditable())
-        combo->setEditText(text);
-    else
-        combo->setCurrentIndex(combo->findText(text));
-}
+using platform::refill;
 
 // The read-only stamps "Katalogizálta:" and the caption of the last change.
 using platform::addStampRows;
