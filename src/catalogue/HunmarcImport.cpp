@@ -44,7 +44,18 @@ public:
         if (text.isEmpty())
             return;
         QString& current = v_[column];
-        current = current.isEmpty() ? text : current + separator + text;
+        if (current.isEmpty()) {
+            current = text;
+            return;
+        }
+        // MARC 21 records carry the ISBD mark at the end of the preceding subfield ("Budapest :",
+        // "123 p. ;"): the mark is not written a second time.
+        const QString mark = separator.trimmed();
+        const QString before = current.trimmed();
+        if ((mark == QLatin1String(":") || mark == QLatin1String(";")) && before.endsWith(mark))
+            current = before + QLatin1Char(' ') + text;
+        else
+            current += separator + text;
     }
     bool isEmpty(const QString& column) const { return v_.value(column).isEmpty(); }
 

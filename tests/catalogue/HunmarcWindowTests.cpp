@@ -85,7 +85,7 @@ TEST_F(HunmarcWindowTest, ARecordOfAHungarianFileIsTakenSavedAndFoundByAuthor)
     EXPECT_EQ(form.text("szerzo"), QStringLiteral("Horthy, Miklós, (nagybányai, 1868-1957.)"));
     EXPECT_EQ(form.text("szerad"), QStringLiteral("Szinai Miklós és Szűcs László."));
     EXPECT_TRUE(form.text("mt").split('#').contains(QStringLiteral("Szűcs, László.")));
-    EXPECT_EQ(form.text("kiadas"), QStringLiteral("Budapest : : Kossuth könyvkiadó,"));
+    EXPECT_EQ(form.text("kiadas"), QStringLiteral("Budapest : Kossuth könyvkiadó,"));
     EXPECT_EQ(form.text("tartmeg"), QStringLiteral("Titkos iratai")) << "the uniform title is kept";
     EXPECT_FALSE(form.text("raktj").isEmpty()) << "the Cutter mark of the heading";
     EXPECT_EQ(form.text("raktj"), form.text("raktj").toUpper());
