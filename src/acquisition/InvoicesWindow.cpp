@@ -5,7 +5,6 @@
 #include "platform/CloseWindow.h"
 #include "platform/RowSetGrid.h"
 #include "platform/TextFile.h"
-#include "platform/UnsavedChanges.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -133,19 +132,12 @@ QStringList InvoicesWindow::totalsShown() const
 
 bool InvoicesWindow::keepChanges()
 {
-    if (!platform::keepChanges(ctx_.dialogs, rows_.isModified(), [this] { return grid_->save(); }))
-        return false;
-    if (rows_.isEditing())
-        rows_.cancel();
-    return true;
+    return grid_->keepChanges();
 }
 
 void InvoicesWindow::closeEvent(QCloseEvent* event)
 {
-    if (keepChanges())
-        event->accept();
-    else
-        event->ignore();
+    event->setAccepted(keepChanges());
 }
 
 QList<QVariantMap> InvoicesWindow::listedRows() const

@@ -4,6 +4,7 @@
 #include "db/DateText.h"
 #include "db/DbError.h"
 #include "platform/AppContext.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -226,6 +227,29 @@ QPushButton* RowSetGrid::addButton(Action action, const QString& caption, const 
     return button;
 }
 
+void RowSetGrid::commitOpenEditor()
+{
+    // Done through the delegate rather than by moving the focus: a window that is not the active
+    // one gets no focus-out, and the typed text would stay in the editor, outside the row.
+    const QModelIndex index = view_->currentIndex();
+    QWidget* editor = view_->indexWidget(index); // the open editor; the grid sets no other widgets
+    if (!editor)
+        return;
+    QAbstractItemDelegate* delegate = view_->itemDelegateForIndex(index);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool RowSetGrid::keepChanges()
+{
+    commitOpenEditor();
+    if (!platform::keepChanges(context_.dialogs, rows_.isModified(), [this] { return save(); }))
+        return false;
+    if (rows_.isEditing())
+        rows_.cancel();
+    return true;
+}
+
 void RowSetGrid::setReadOnly(bool readOnly)
 {
     model_->setReadOnly(readOnly);
@@ -233,7 +257,8 @@ void RowSetGrid::setReadOnly(bool readOnly)
 
 bool RowSetGrid::run(Action action)
 {
-    view_->setFocus(); // closes an open cell editor, committing its text
+    commitOpenEditor();
+    view_->setFocus();
     switch (action) {
     case Action::First:
     case Action::Previous:

@@ -90,11 +90,17 @@ public:
 
     bool run(Action action);
     bool save();
+    // Before the grid's rows are left (the window closes, another list is read): an open cell
+    // editor hands its text over, then the unsaved-changes question; "Igen" saves, "Nem" drops the
+    // edited row. False when the librarian stays (or the save failed).
+    bool keepChanges();
     void append();
     bool remove();
     report::Document printDocument() const;
 
 private:
+    // Hands the text of an open cell editor over to the row and closes the editor.
+    void commitOpenEditor();
     void syncSelection();
     void currentRowChanged(int row);
 

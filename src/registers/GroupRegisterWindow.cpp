@@ -4,7 +4,6 @@
 #include "platform/AppContext.h"
 #include "platform/Buttons.h"
 #include "platform/CloseWindow.h"
-#include "platform/UnsavedChanges.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -158,19 +157,12 @@ void GroupRegisterWindow::build(QHBoxLayout* importRow, const QList<QPushButton*
 
 bool GroupRegisterWindow::keepChanges()
 {
-    if (!platform::keepChanges(ctx_.dialogs, rows_.isModified(), [this] { return grid_->save(); }))
-        return false;
-    if (rows_.isEditing())
-        rows_.cancel();
-    return true;
+    return grid_->keepChanges();
 }
 
 void GroupRegisterWindow::closeEvent(QCloseEvent* event)
 {
-    if (keepChanges())
-        event->accept();
-    else
-        event->ignore();
+    event->setAccepted(keepChanges());
 }
 
 bool GroupRegisterWindow::list()

@@ -6,7 +6,6 @@
 #include "platform/Buttons.h"
 #include "platform/CloseWindow.h"
 #include "platform/RowSetGrid.h"
-#include "platform/UnsavedChanges.h"
 #include "registers/GroupRegisterWindow.h"
 #include "reports/GroupRegisterReports.h"
 
@@ -163,19 +162,12 @@ void StockBalanceWindow::setStatus(const QString& text)
 
 bool StockBalanceWindow::keepChanges()
 {
-    if (!platform::keepChanges(ctx_.dialogs, rows_.isModified(), [this] { return grid_->save(); }))
-        return false;
-    if (rows_.isEditing())
-        rows_.cancel();
-    return true;
+    return grid_->keepChanges();
 }
 
 void StockBalanceWindow::closeEvent(QCloseEvent* event)
 {
-    if (keepChanges())
-        event->accept();
-    else
-        event->ignore();
+    event->setAccepted(keepChanges());
 }
 
 bool StockBalanceWindow::show(const QString& table, const QString& sql, const db::Params& params)

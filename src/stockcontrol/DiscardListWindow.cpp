@@ -6,7 +6,6 @@
 #include "platform/CloseWindow.h"
 #include "platform/RowSetGrid.h"
 #include "platform/TextFile.h"
-#include "platform/UnsavedChanges.h"
 #include "reports/Formats.h"
 #include "reports/StockControlReports.h"
 
@@ -261,19 +260,12 @@ QWidget* DiscardListWindow::buildLowerPanel()
 
 bool DiscardListWindow::keepChanges()
 {
-    if (!platform::keepChanges(ctx_.dialogs, rows_.isModified(), [this] { return grid_->save(); }))
-        return false;
-    if (rows_.isEditing())
-        rows_.cancel();
-    return true;
+    return grid_->keepChanges();
 }
 
 void DiscardListWindow::closeEvent(QCloseEvent* event)
 {
-    if (keepChanges())
-        event->accept();
-    else
-        event->ignore();
+    event->setAccepted(keepChanges());
 }
 
 QString DiscardListWindow::status() const

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
@@ -233,6 +234,45 @@ TEST_F(InputCheckTest, MovingTheCurrentCellOpensNoEditorTypingDoes)
     auto* editor = view->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "M");
+}
+
+// Closing a window over a grid while a cell editor is still open: the typed text is part of the
+// unsaved changes — "Igen" stores it, "Nem" drops it, "Mégse" keeps the librarian in the row.
+TEST_F(InputCheckTest, TextInAnOpenCellEditorIsAskedAboutBeforeTheGridIsLeft)
+{
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool leaves;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { QMessageBox::Yes, true, "Masodik" },
+        { QMessageBox::No, true, "Első" },
+        { QMessageBox::Cancel, false, "Első" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        db.exec("update mezo set nev = 'Első' where id = 1");
+        rows->open();
+        platform::RowSetGrid grid(context(), *rows,
+            { platform::GridColumn("szam", "Lelt. szám"), platform::GridColumn("nev", "Név") });
+        grid.show();
+        QTableView* view = grid.view();
+        view->setFocus();
+        view->setCurrentIndex(grid.model()->index(0, 1));
+        view->edit(view->currentIndex());
+        auto* editor = view->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "Masodik");
+        dialogs.clear();
+        dialogs.answer(c.answer);
+        EXPECT_EQ(grid.keepChanges(), c.leaves);
+        EXPECT_TRUE(dialogs.allAnswersUsed()) << "the question was asked";
+        EXPECT_EQ(stored("nev").toString(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(rows->isEditing(), !c.leaves);
+        rows->cancel();
+    }
 }
 
 } // namespace
