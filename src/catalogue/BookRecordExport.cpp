@@ -4,6 +4,8 @@
 
 #include "catalogue/CatalogueExport.h"
 #include "catalogue/IsbnImport.h"
+#include "catalogue/NetworkSearch.h"
+#include "catalogue/NetworkTargets.h"
 #include "catalogue/ReferenceDatabase.h"
 
 #include <QApplication>
@@ -59,7 +61,15 @@ void BookRecordTab::importIsbn()
         reference::ReferenceDatabase books(reference::settingsFor(ctx.folders.work, ctx.db.settings()));
         const IsbnImportOutcome outcome = importByIsbn(shared_.session, books, isbn, shared_.mode.disabledColumns);
         if (outcome.id <= 0) {
-            ctx.dialogs.information(outcome.message);
+            // Not in the reference database: the network catalogues may have it, when any is set.
+            const bool offerNetwork = outcome.message == isbnNotFoundMessage() && !network::isbnTerm(isbn).isEmpty()
+                && !network::load(network::filePath(ctx.folders.work)).targets.empty();
+            if (!offerNetwork) {
+                ctx.dialogs.information(outcome.message);
+            } else if (ctx.dialogs.confirm(
+                           outcome.message + QStringLiteral("\nKeressük a hálózati katalógusokban (Z39.50 / SRU)?"))) {
+                searchNetwork(network::Query { isbn, {}, {} });
+            }
             return;
         }
         // The saved record is the one shown, as after a search by its key.
