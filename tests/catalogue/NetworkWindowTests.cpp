@@ -181,6 +181,16 @@ TEST_F(NetworkWindowTest, TheButtonInEveryModeAndTheMessagesWhenNothingCanBeFoun
     EXPECT_EQ(dialogs.texts(QStringLiteral("warning")),
         QStringList { network::noHitsMessage() + QStringLiteral("\n") + network::refusedMessage(closed) });
 
+    // Without a reference database "ISBN Import" offers the network too; "Nem" searches nothing.
+    dialogs.clear();
+    test::typeKeys(window->recordTab()->searchText(), QStringLiteral("963-11-2233-4"));
+    dialogs.answer(QMessageBox::No);
+    button(window, "btnIsbnImport")->click();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.texts(QStringLiteral("question"))
+                    .value(0)
+                    .startsWith(QStringLiteral("A könyvek referencia-adatbázisa nem található: ")));
+
     // A cancelled dialog searches nothing.
     dialogs.clear();
     searchFromDialog(window, { {}, QStringLiteral("Orwell"), {} }, false);
