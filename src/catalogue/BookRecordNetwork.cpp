@@ -10,6 +10,7 @@
 
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressDialog>
 
 namespace zentar::catalogue::book {
@@ -60,28 +61,37 @@ void BookRecordTab::searchNetwork(const network::Query& query)
     }
 
     network::SearchRun run(config.targets, query);
-    QProgressDialog progress(this);
-    progress.setObjectName(QStringLiteral("networkProgress"));
-    progress.setWindowTitle(QStringLiteral("Hálózati keresés"));
-    progress.setCancelButtonText(QStringLiteral("Mégse"));
-    progress.setRange(0, int(config.targets.size()));
-    progress.setValue(0);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setLabelText(QStringLiteral("Keresés: ") + config.targets.front().name);
-    connect(&progress, &QProgressDialog::canceled, &run, &network::SearchRun::cancel);
-    connect(&run, &network::SearchRun::progress, &progress, [&progress](const QString& text, int done, int) {
-        progress.setLabelText(text);
-        progress.setValue(done);
+    // The dialog belongs to the window: if the window goes while the search runs (the program is
+    // stopped), the search is cancelled and nothing of the window is touched afterwards.
+    const QPointer<BookRecordTab> alive(this);
+    QPointer<QProgressDialog> progress = new QProgressDialog(this);
+    progress->setObjectName(QStringLiteral("networkProgress"));
+    progress->setWindowTitle(QStringLiteral("Hálózati keresés"));
+    progress->setCancelButtonText(QStringLiteral("Mégse"));
+    progress->setRange(0, int(config.targets.size()));
+    progress->setValue(0);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setLabelText(QStringLiteral("Keresés: ") + config.targets.front().name);
+    connect(progress, &QProgressDialog::canceled, &run, &network::SearchRun::cancel);
+    connect(&run, &network::SearchRun::progress, progress, [progress](const QString& text, int done, int) {
+        progress->setLabelText(text);
+        progress->setValue(done);
     });
     QEventLoop loop;
     connect(&run, &network::SearchRun::finished, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, [&run, &loop] {
+        run.cancel();
+        loop.quit();
+    });
     run.start();
-    progress.show();
+    progress->show();
     loop.exec();
-    progress.hide();
+    if (!alive)
+        return;
+    delete progress;
 
     const network::Outcome& outcome = run.outcome();
     if (outcome.cancelled) {
