@@ -8,6 +8,7 @@
 #include "catalogue/NetworkSearch.h"
 #include "catalogue/NetworkTargets.h"
 
+#include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,8 +30,17 @@ QString pickText(const network::Outcome& outcome)
 
 void BookRecordTab::searchNetworkDialog()
 {
+    // The search field's text is offered as what it looks like: an ISBN (10 or 13 characters), or
+    // the author or title the search bar's criterion names.
     network::Query initial;
-    initial.isbn = network::isbnTerm(searchText_->text()).isEmpty() ? QString() : searchText_->text().trimmed();
+    const QString typed = searchText_->text().trimmed();
+    const qsizetype isbnLength = network::isbnTerm(typed).size();
+    if (isbnLength == 10 || isbnLength == 13)
+        initial.isbn = typed;
+    else if (criterion_->currentText() == u"Szerző")
+        initial.author = typed;
+    else if (criterion_->currentText() == u"Főcím")
+        initial.title = typed;
     for (;;) {
         network::QueryDialog dialog(initial, this);
         if (dialog.exec() != QDialog::Accepted)

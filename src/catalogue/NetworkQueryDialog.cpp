@@ -36,7 +36,14 @@ QueryDialog::QueryDialog(const Query& initial, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    (initial.isbn.isEmpty() && !initial.author.isEmpty() ? author_ : isbn_)->setFocus();
+    QLineEdit* first = isbn_;
+    for (QLineEdit* line : { isbn_, author_, title_ }) {
+        if (!line->text().isEmpty()) {
+            first = line;
+            break;
+        }
+    }
+    first->setFocus();
 }
 
 Query QueryDialog::query() const

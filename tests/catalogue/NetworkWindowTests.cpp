@@ -65,7 +65,9 @@ protected:
     }
 
     // Clicks "Hálózati keresés" and fills its dialog with the query (or cancels it).
-    static void searchFromDialog(BookWindow* window, const network::Query& query, bool accept = true)
+    // `shown` gets what the dialog offered before it was filled.
+    static void searchFromDialog(
+        BookWindow* window, const network::Query& query, bool accept = true, network::Query* shown = nullptr)
     {
         QTimer filler;
         filler.setInterval(20);
@@ -74,6 +76,8 @@ protected:
                 auto* dialog = qobject_cast<network::QueryDialog*>(widget);
                 if (!dialog || !dialog->isVisible())
                     continue;
+                if (shown)
+                    *shown = dialog->query();
                 dialog->findChild<QLineEdit*>(QStringLiteral("isbn"))->setText(query.isbn);
                 dialog->findChild<QLineEdit*>(QStringLiteral("author"))->setText(query.author);
                 dialog->findChild<QLineEdit*>(QStringLiteral("title"))->setText(query.title);
@@ -169,6 +173,28 @@ TEST_F(NetworkWindowTest, TheButtonInEveryModeAndTheMessagesWhenNothingCanBeFoun
     BookWindow* window = open();
     ASSERT_NE(window, nullptr);
     const QString path = network::filePath(context().folders.work);
+    // The search field's text is offered as what it looks like.
+    const struct {
+        const char* criterion;
+        const char* typed;
+        network::Query offered;
+    } offers[] = {
+        { "Főcím", "963-11-2233-4", { QStringLiteral("963-11-2233-4"), {}, {} } },
+        { "Szerző", "Orwell", { {}, QStringLiteral("Orwell"), {} } },
+        { "Főcím", "1984", { {}, {}, QStringLiteral("1984") } },
+    };
+    for (const auto& offer : offers) {
+        window->recordTab()->criterion()->setCurrentText(QString::fromUtf8(offer.criterion));
+        window->recordTab()->searchText()->setText(QString::fromUtf8(offer.typed));
+        network::Query shown;
+        searchFromDialog(window, {}, false, &shown);
+        EXPECT_EQ(shown.isbn, offer.offered.isbn) << offer.typed;
+        EXPECT_EQ(shown.author, offer.offered.author) << offer.typed;
+        EXPECT_EQ(shown.title, offer.offered.title) << offer.typed;
+    }
+    window->recordTab()->searchText()->clear();
+    EXPECT_TRUE(dialogs.messages().empty());
+
     searchFromDialog(window, { QStringLiteral("963-11-2233-4"), {}, {} });
     EXPECT_EQ(dialogs.texts(QStringLiteral("warning")), QStringList { network::noTargetMessage(path) });
 
