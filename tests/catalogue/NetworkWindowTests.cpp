@@ -137,7 +137,7 @@ TEST_F(NetworkWindowTest, AnIsbnMissingFromTheReferenceDatabaseIsCopiedFromTheNe
     EXPECT_EQ(form.text("fc"), QStringLiteral("Műveltség és hagyomány"));
     EXPECT_EQ(form.text("szerzo"), QStringLiteral("Szűcs, László"));
     EXPECT_EQ(form.text("isbn"), QStringLiteral("963-11-2233-4"));
-    EXPECT_EQ(form.text("kiadas"), QStringLiteral("Budapest : : Gondolat,")) << "as the HUNMARC import lays 260";
+    EXPECT_EQ(form.text("kiadas"), QStringLiteral("Budapest : Gondolat,"));
     EXPECT_FALSE(form.text("raktj").isEmpty()) << "the Cutter mark of the heading";
     EXPECT_EQ(dialogs.texts(QStringLiteral("information")), QStringList { hunmarc::closingMessage() });
     EXPECT_EQ(count(QStringLiteral("select count(*) from konyv")), 0) << "nothing is written before Mentés";
