@@ -203,7 +203,9 @@ bool ZtestServer::start(QString* error)
         }
         // Listening once a connection is accepted.
         for (int wait = 0; wait < 100 && process_->state() == QProcess::Running; ++wait) {
-            if (listening(port_))
+            // Still running a moment later: the listener is this server's, not another's that
+            // took the port meanwhile (a server that cannot bind its port ends at once).
+            if (listening(port_) && !process_->waitForFinished(100))
                 return true;
             QThread::msleep(50);
         }
