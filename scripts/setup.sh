@@ -9,6 +9,7 @@ packages=(
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   libzip-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev
+  libyaz-dev yaz
   python3 python3-aiosmtpd python3-pyftpdlib
   xvfb xauth poppler-utils fonts-dejavu-core unzip
 )

@@ -4,10 +4,13 @@
 
 #include "catalogue/CatalogueExport.h"
 #include "catalogue/IsbnImport.h"
+#include "catalogue/NetworkSearch.h"
+#include "catalogue/NetworkTargets.h"
 #include "catalogue/ReferenceDatabase.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 
@@ -55,11 +58,25 @@ void BookRecordTab::importIsbn()
         return;
     platform::AppContext& ctx = shared_.ctx;
     const QString isbn = searchText_->text().trimmed();
+    // When the book cannot come from the reference database, the network catalogues may have it:
+    // asked only when some are configured and the text holds an ISBN.
+    const auto offerNetwork = [&](const QString& why) {
+        if (network::isbnTerm(isbn).isEmpty() || network::load(network::filePath(ctx.folders.work)).targets.empty())
+            return false;
+        if (ctx.dialogs.confirm(why + QStringLiteral("\nKeressük a hálózati katalógusokban (Z39.50 / SRU)?")))
+            searchNetwork(network::Query { isbn, {}, {} });
+        return true;
+    };
     try {
-        reference::ReferenceDatabase books(reference::settingsFor(ctx.folders.work, ctx.db.settings()));
+        const db::ConnectionSettings settings = reference::settingsFor(ctx.folders.work, ctx.db.settings());
+        if (!settings.isRemote() && !QFileInfo::exists(settings.databasePath)
+            && offerNetwork(reference::missingMessage(settings.databasePath)))
+            return;
+        reference::ReferenceDatabase books(settings);
         const IsbnImportOutcome outcome = importByIsbn(shared_.session, books, isbn, shared_.mode.disabledColumns);
         if (outcome.id <= 0) {
-            ctx.dialogs.information(outcome.message);
+            if (outcome.message != isbnNotFoundMessage() || !offerNetwork(outcome.message))
+                ctx.dialogs.information(outcome.message);
             return;
         }
         // The saved record is the one shown, as after a search by its key.

@@ -80,7 +80,12 @@ void BookRecordTab::importHunmarc()
             return;
         chosen = size_t(*row);
     }
+    takeMarcRecord(read.records[chosen]);
+}
 
+void BookRecordTab::takeMarcRecord(const marc::Record& record)
+{
+    platform::AppContext& ctx = shared_.ctx;
     // The fields the mode uses, as the screen holds them, with the record laid over them.
     QStringList columns;
     hunmarc::Values values;
@@ -91,7 +96,7 @@ void BookRecordTab::importHunmarc()
         values.insert(column, form_.text(column));
     }
     const hunmarc::Values before = values;
-    hunmarc::apply(read.records[chosen], values);
+    hunmarc::apply(record, values);
 
     QStringList cut;
     for (const QString& column : columns) {

@@ -36,7 +36,11 @@ BookRecordTab::BookRecordTab(BookShared& shared, QWidget* parent)
     connect(isbnImport, &QPushButton::clicked, this, &BookRecordTab::importIsbn);
     auto* exit = makeButton(QStringLiteral("Kilépés"), QStringLiteral("btnExit"), this);
     connect(exit, &QPushButton::clicked, this, [this] { platform::closeWindow(this); });
+    auto* network = makeButton(QStringLiteral("Hálózati keresés"), QStringLiteral("btnNetworkSearch"), this,
+        QStringLiteral("Másolt katalogizálás: keresés Z39.50 / SRU katalógusokban ISBN, szerző vagy cím szerint"));
+    connect(network, &QPushButton::clicked, this, &BookRecordTab::searchNetworkDialog);
     bar->addWidget(isbnImport);
+    bar->addWidget(network);
     bar->addWidget(exit);
 
     // Record buttons.

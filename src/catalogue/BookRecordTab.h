@@ -2,6 +2,13 @@
 
 #include "catalogue/RecordTabBase.h"
 
+namespace zentar::catalogue::marc {
+struct Record;
+}
+namespace zentar::catalogue::network {
+struct Query;
+}
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -26,6 +33,14 @@ public:
     void runCutter();
     // "Import": a HUNMARC record from a file laid over the fields (nothing is written).
     void importHunmarc();
+    // A MARC record laid over the fields by the HUNMARC field table (the fields the mode disables
+    // stay), the Cutter mark looked up, the closing message shown; nothing is written.
+    void takeMarcRecord(const marc::Record& record);
+    // "Hálózati keresés": the small dialog (ISBN, author, title), then searchNetwork(query).
+    void searchNetworkDialog();
+    // The configured Z39.50 / SRU catalogues searched with a progress dialog that can cancel; the
+    // hit the librarian picks is laid over a new record (or the new record being typed).
+    void searchNetwork(const network::Query& query);
     void printCard();
     // "Export": the whole catalogue into the four export files, with a progress bar.
     void exportCatalogue();
