@@ -118,6 +118,28 @@ QString publicationArea(const QVariantMap& record)
     return area.joined();
 }
 
+QString shownValue(const QString& column, const QString& value)
+{
+    const QString separator = column == QLatin1String("kiadas")                    ? QStringLiteral(" ; ")
+        : column == QLatin1String("kiado")                                         ? QStringLiteral(" : ")
+        : column == QLatin1String("nyomda") || column == QLatin1String("nyomdasz") ? QStringLiteral(", ")
+                                                                                   : QString();
+    if (separator.isEmpty())
+        return value;
+    const auto parts = taggedParts(value.trimmed());
+    if (!parts)
+        return value;
+    QMap<int, QStringList> bySlot;
+    for (const auto& [slot, part] : *parts) {
+        if (slot > 0 && !part.isEmpty())
+            bySlot[slot] << part;
+    }
+    QStringList shown;
+    for (const QStringList& texts : bySlot)
+        shown << texts;
+    return shown.join(separator);
+}
+
 QString descriptionParagraph(const QVariantMap& record)
 {
     QString d = text(record, "fc");

@@ -26,6 +26,11 @@ namespace zentar::retrieval::oldbook {
 // another in field order.
 QString publicationArea(const QVariantMap& record);
 
+// How a hit list shows a place, publisher, printing house or printer: the parts of a tagged
+// value in slot order, joined by the field's separator ("#2Buda#1Pest" is "Pest ; Buda"); any
+// other value, and any other column, as it stands.
+QString shownValue(const QString& column, const QString& value);
+
 // The description paragraph: title proper, subtitle, parallel title, responsibility, edition,
 // the publication area, the years, extent and series, each only when present.
 QString descriptionParagraph(const QVariantMap& record);

@@ -1,6 +1,7 @@
 #include "retrieval/OldBookQuery.h"
 
 #include "db/Like.h"
+#include "retrieval/OldBookDescription.h"
 
 namespace zentar::retrieval::oldbook {
 
@@ -129,7 +130,16 @@ QList<GridColumn> gridColumns(Criterion criterion, const QStringList& columns)
 
 HitList search(db::Connection& db, Criterion criterion, const QString& text)
 {
-    return runStatement(db, statement(criterion, text));
+    HitList hits = runStatement(db, statement(criterion, text));
+    // Tagged places, publishers and printers are listed as they read, not with their slot tags.
+    for (int c = 0; c < hits.columns.size(); ++c) {
+        for (QVariantList& row : hits.rows) {
+            const QString value = row.at(c).toString();
+            if (value.trimmed().startsWith(QLatin1Char('#')))
+                row[c] = shownValue(hits.columns.at(c), value);
+        }
+    }
+    return hits;
 }
 
 } // namespace zentar::retrieval::oldbook

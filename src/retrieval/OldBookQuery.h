@@ -50,6 +50,8 @@ Statement statement(Criterion criterion, const QString& text);
 // the criterion.
 QList<GridColumn> gridColumns(Criterion criterion, const QStringList& columns);
 
+// The hits of a criterion; tagged places, publishers, printing houses and printers are listed
+// as they read (see shownValue).
 HitList search(db::Connection& db, Criterion criterion, const QString& text);
 
 } // namespace zentar::retrieval::oldbook

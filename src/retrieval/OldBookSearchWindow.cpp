@@ -71,6 +71,7 @@ OldBookSearchWindow::OldBookSearchWindow(platform::AppContext& context, QWidget*
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->setDefaultSectionSize(20);
+    grid_->horizontalHeader()->setStretchLastSection(true); // the criterion's column takes the rest
 
     auto* note = new QLabel(
         QStringLiteral("Kattintással jelölje ki a könyvet, majd nyomja meg a Bibliográfia vagy a Megjelenítés gombot!"),

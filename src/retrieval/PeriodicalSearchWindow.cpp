@@ -56,6 +56,7 @@ QTableView* readOnlyGrid(const QString& name, HitModel* model, QWidget* parent)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
 

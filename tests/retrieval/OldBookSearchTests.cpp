@@ -112,6 +112,14 @@ TEST(OldBookPublicationArea, SlotsAndSeparators)
     }
 }
 
+TEST(OldBookShownValue, TaggedValuesReadAsTheyArePrinted)
+{
+    EXPECT_EQ(oldbook::shownValue("kiadas", "#2Bécs#1Pozsony"), "Pozsony ; Bécs");
+    EXPECT_EQ(oldbook::shownValue("kiado", "#1Typis#0Rejtett"), "Typis");
+    EXPECT_EQ(oldbook::shownValue("kiadas", "#Pozsony"), "#Pozsony");
+    EXPECT_EQ(oldbook::shownValue("szerzo", "#1Név"), "#1Név");
+}
+
 TEST(OldBookDescriptionParagraph, PartsOnlyWhenPresent)
 {
     EXPECT_EQ(oldbook::descriptionParagraph({ { "fc", "Cím" }, { "kiadev2", "1700" } }), "Cím [1700]");
@@ -150,7 +158,7 @@ TEST_F(OldBookSearchTest, EveryCriterionFindsByItsFieldOrUniformHeading)
         { OldCriterion::Author, "pázm", { 1, 2 } }, // 2 by its uniform heading only
         { OldCriterion::Author, "%csere", { 3 } }, // the librarian's wildcard
         { OldCriterion::Title, "isteni", { 1 } }, // a searchable title, not the title proper
-        { OldCriterion::Place, "pozs", { 2 } }, // the uniform place
+        { OldCriterion::Place, "pozs", { 2 } }, // the uniform place; listed as "Pozsony ; Bécs"
         { OldCriterion::Place, "NAGY", { 1 } },
         { OldCriterion::Publisher, "typis", { 2 } },
         { OldCriterion::PrintingHouse, "cosm", { 2 } }, // the uniform printing house
@@ -180,6 +188,7 @@ TEST_F(OldBookSearchTest, EveryCriterionFindsByItsFieldOrUniformHeading)
             EXPECT_NE(columns.at(i).caption, hits.columns.at(i)) << c.text;
         }
     }
+    EXPECT_EQ(oldbook::search(db, OldCriterion::Place, "pozs").value(0, "kiadas").toString(), "Pozsony ; Bécs");
 }
 
 TEST(OldBookSearchCheck, ShortTextsAndMissingCriterion)
