@@ -5,13 +5,13 @@
 #include "platform/CloseWindow.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
+#include "platform/WaitCursor.h"
 #include "retrieval/DescriptionEditor.h"
 #include "retrieval/HitListText.h"
 #include "retrieval/HitModel.h"
 #include "retrieval/OldBookDescription.h"
 #include "retrieval/OldBookQuery.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -31,12 +31,6 @@ using platform::makeButton;
 
 const QString kListTitle = QStringLiteral("Régi könyvek");
 const QString kListFile = QStringLiteral("regikonyv.txt");
-
-// Restores the cursor however the search ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -138,7 +132,7 @@ void OldBookSearchWindow::runSearch()
     }
     const auto criterion = oldbook::Criterion(criterion_->currentIndex());
     try {
-        WaitCursor wait;
+        platform::WaitCursor wait;
         HitList hits = oldbook::search(context_.db, criterion, text_->text());
         const QList<GridColumn> columns = oldbook::gridColumns(criterion, hits.columns);
         model_->setHits(std::move(hits), columns);

@@ -5,13 +5,13 @@
 #include "platform/Buttons.h"
 #include "platform/CloseWindow.h"
 #include "platform/Printer.h"
+#include "platform/WaitCursor.h"
 #include "retrieval/DescriptionEditor.h"
 #include "retrieval/HitListText.h"
 #include "retrieval/HitModel.h"
 #include "retrieval/PeriodicalDescription.h"
 #include "retrieval/PeriodicalQuery.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,11 +32,6 @@ using platform::makeButton;
 
 constexpr int kFirstYear = 1800;
 constexpr int kLastYear = 9999;
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QSpinBox* yearBox(const QString& name, int year, QWidget* parent)
 {
@@ -201,6 +196,9 @@ void PeriodicalSearchWindow::clearHits()
     showButton_->setEnabled(false);
     issuesTitle_->clear();
     model_->clear();
+    // The issues shown belonged to the title selected before.
+    issues_->clear();
+    cardex_->clearContents();
 }
 
 void PeriodicalSearchWindow::runSearch()
@@ -214,7 +212,7 @@ void PeriodicalSearchWindow::runSearch()
     }
     clearHits();
     try {
-        WaitCursor wait;
+        platform::WaitCursor wait;
         const QList<GridColumn> columns = periodical::gridColumns(criterion);
         model_->setHits(periodical::search(context_.db, criterion, text_->text()), columns);
         applyWidths(grid_, columns);

@@ -223,6 +223,13 @@ TEST_F(PeriodicalSearchTest, WindowFindsDescribesAndListsTheIssues)
     EXPECT_TRUE(printed.first().startsWith("Időszaki kiadványok   2024.03.15.")) << printed.first().toStdString();
     EXPECT_TRUE(printed.join('\n').contains("Diákpályázat Havi lap# természettudomány Tudományos"))
         << printed.join('\n').toStdString();
+
+    // A new search: the issues of the title selected before are gone.
+    text->setText("élet");
+    window->findChild<QPushButton*>("searchButton")->click();
+    EXPECT_EQ(issues->model()->rowCount(), 0);
+    EXPECT_EQ(cardex->item(0, 11), nullptr);
+    EXPECT_EQ(window->selectedTitleId(), 0);
 }
 
 } // namespace
