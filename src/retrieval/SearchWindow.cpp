@@ -57,7 +57,9 @@ struct WaitCursor {
 
 } // namespace
 
-SearchWindow::SearchWindow(platform::AppContext& context, QWidget* parent) : QWidget(parent), context_(context)
+SearchWindow::SearchWindow(platform::AppContext& context, QWidget* parent)
+    : QWidget(parent)
+    , context_(context)
 {
     setObjectName(QStringLiteral("catalogueSearchWindow"));
     setWindowTitle(QStringLiteral("Keresés: könyv, AV (video), multimédia, hangzó (zene, hangoskönyv), "
@@ -114,7 +116,7 @@ QWidget* SearchWindow::buildSearchTab()
     auto* matchLayout = new QVBoxLayout(matchBox);
     match_ = new QButtonGroup(this);
     const QStringList matchCaptions = matchTypeCaptions();
-    const char* matchNames[] = {"matchSubstring", "matchExact", "matchPrefix"};
+    const char* matchNames[] = { "matchSubstring", "matchExact", "matchPrefix" };
     for (int i = 0; i < matchCaptions.size(); ++i) {
         auto* radio = new QRadioButton(matchCaptions.at(i), matchBox);
         radio->setObjectName(QLatin1String(matchNames[i]));
@@ -204,7 +206,7 @@ QWidget* SearchWindow::buildPrintTab()
     auto* about = new QLabel(QStringLiteral("A találati lista nyomtatási képe: A4 álló, 10 mm margók, Arial 10 pont.\n"
                                             "Fejléc: a lista címe, a nyomtatás dátuma és az oldalszám; "
                                             "minden oszlop fölött a címkéje."),
-                             page);
+        page);
     about->setObjectName(QStringLiteral("printLayout"));
     about->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(about);
@@ -336,7 +338,8 @@ void SearchWindow::makeCardText()
 
 void SearchWindow::printList()
 {
-    context_.printer().preview(platform::report::layout(listReportDefinition(context_.today()), listReportRows(model_->hits())));
+    context_.printer().preview(
+        platform::report::layout(listReportDefinition(context_.today()), listReportRows(model_->hits())));
 }
 
 void SearchWindow::saveList()
@@ -344,7 +347,8 @@ void SearchWindow::saveList()
     const QString path = context_.folders.exportFile(QStringLiteral("konyv.txt"));
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        context_.dialogs.error(QStringLiteral("A \"%1\" mappa nem hozható létre!").arg(QDir::toNativeSeparators(folder)));
+        context_.dialogs.error(
+            QStringLiteral("A \"%1\" mappa nem hozható létre!").arg(QDir::toNativeSeparators(folder)));
         return;
     }
     platform::TextFileWriter out(path);
