@@ -59,6 +59,44 @@ void addLocation(QString& where, db::Params& params, const QString& location)
     params << (location.left(kLocationLength - 1) + QLatin1Char('%'));
 }
 
+bool hasWildcard(const QString& text)
+{
+    return text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'));
+}
+
+// The comparison of a record's stored search text (konyv_kereso, "k": lower-cased already) with
+// the typed text: the same rows as addMatch over the record's column. A whole text or a beginning
+// without wildcards walks the index on the first 60 characters (the pattern is at most 32).
+void addStoredTextMatch(QString& where, db::Params& params, int field, const QString& text, MatchType match)
+{
+    const int wildcards = match == MatchType::Substring ? 2 : match == MatchType::Prefix ? 1 : 0;
+    QString lowered = text.trimmed().toLower();
+    lowered.truncate(kPatternLength - wildcards);
+    if (hasWildcard(lowered)) {
+        where += QStringLiteral("k.mezo = ? and k.szoveg like ?");
+        params << field
+               << (match == MatchType::Substring       ? QLatin1Char('%') + lowered + QLatin1Char('%')
+                          : match == MatchType::Prefix ? lowered + QLatin1Char('%')
+                                                       : lowered);
+        return;
+    }
+    switch (match) {
+    case MatchType::Substring:
+        where += QStringLiteral("k.mezo = ? and k.szoveg containing ?");
+        params << field << lowered;
+        return;
+    case MatchType::Prefix:
+        // "+ 0": the index on the beginnings alone, not merged with every row of the column.
+        where += QStringLiteral("k.mezo + 0 = ? and substring(k.szoveg from 1 for 60) starting with ?");
+        params << field << lowered;
+        return;
+    case MatchType::Exact:
+        where += QStringLiteral("k.mezo + 0 = ? and substring(k.szoveg from 1 for 60) = ? and k.szoveg = ?");
+        params << field << lowered << lowered;
+        return;
+    }
+}
+
 QString selectList(const QString& author, const QString& title, const QString& volume1, const QString& volume2,
     const QString& criterionColumn)
 {
@@ -786,9 +824,13 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
         return plan; // no order of its own: every column in turn
     }
     case Criterion::AudiobookList:
+        // The subject texts that are the heading lower-cased lead to the records, whose heading
+        // must then be it exactly.
         plan.volumeColumn.clear();
-        where = QStringLiteral("from konyv join kpld on kpld.id = konyv.id + 0 where konyv.tszo = ?");
-        params << QStringLiteral("Hangoskönyv");
+        where = QStringLiteral("from konyv_kereso k join kpld on kpld.id = k.id + 0 "
+                               "join konyv on konyv.id = k.id + 0 where k.mezo + 0 = ? "
+                               "and substring(k.szoveg from 1 for 60) = ? and konyv.tszo = ?");
+        params << int(Criterion::Subject) << QStringLiteral("Hangoskönyv").toLower() << QStringLiteral("Hangoskönyv");
         addLocation(where, params, request.location);
         plan.columns = recordColumns({ "szakj", "raktj", "szerzo", "fc", "kiadev", "ter", "mt", "doktipus" });
         plan.columns << Column { QStringLiteral("id"), From::Id } << Column { QStringLiteral("lhely"), From::Location };
@@ -800,16 +842,25 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
 
     const RecordColumn rc = recordColumn(request.criterion);
     const QString column = QLatin1String(rc.column);
-    where = QStringLiteral("from konyv join kpld on kpld.id = konyv.id + 0 where ");
-    if (request.criterion == Criterion::Udc) {
-        // UDC numbers are compared as stored, code point by code point.
-        where += QStringLiteral("konyv.eto collate UTF8 like ?");
-        params << matchPattern(request.text, request.match);
-    } else if (request.criterion == Criterion::Subject && !subjectPattern.isEmpty()) {
-        where += db::searchForm(QStringLiteral("konyv.tszo")) + QStringLiteral(" like ?");
-        params << subjectPattern;
-    } else {
+    const bool byNumber = request.criterion == Criterion::Isbn || request.criterion == Criterion::Issn;
+    if (byNumber && request.match != MatchType::Substring && !hasWildcard(request.text)) {
+        // An ISBN or ISSN whole or by its beginning: the index on the record's search form.
+        where = QStringLiteral("from konyv join kpld on kpld.id = konyv.id + 0 where ");
         addMatch(where, params, QStringLiteral("konyv.") + column, request.text, request.match);
+    } else {
+        // The record's search text (konyv_kereso) first, then its copies and the record.
+        where = QStringLiteral("from konyv_kereso k join kpld on kpld.id = k.id + 0 "
+                               "join konyv on konyv.id = k.id + 0 where ");
+        if (request.criterion == Criterion::Udc) {
+            // UDC numbers are compared as stored, code point by code point.
+            where += QStringLiteral("k.mezo = ? and k.szoveg like ?");
+            params << int(request.criterion) << matchPattern(request.text, request.match);
+        } else if (request.criterion == Criterion::Subject && !subjectPattern.isEmpty()) {
+            where += QStringLiteral("k.mezo = ? and k.szoveg like ?");
+            params << int(request.criterion) << subjectPattern;
+        } else {
+            addStoredTextMatch(where, params, int(request.criterion), request.text, request.match);
+        }
     }
     addLocation(where, params, request.location);
     plan.columns = gridColumns(rec("szerzo"), rec("fc"), volume, rec("kotet"), { column, From::Record });

@@ -1,0 +1,53 @@
+-- Search texts of the catalogue records: one row per record and searched column that has a value,
+-- in the form the search compares (lower-cased; the UDC number as stored), under the code-point
+-- collation. A search over one of these columns scans these narrow rows instead of the wide
+-- records (each of which the engine unpacks to its full declared length of some 80 kB).
+-- `mezo` is the position of the criterion in the search window's list:
+-- 2 subject (tszo), 3 publication (kiadas), 5 printer (nyomda), 6 UDC (eto), 7 ISBN, 8 ISSN,
+-- 9 TMT, 10 language (nyelv).
+create table konyv_kereso (
+  id integer not null,
+  mezo smallint not null,
+  szoveg varchar(1000) character set UTF8 collate UTF8,
+  primary key (mezo, id)
+);
+create index konyv_kereso_id on konyv_kereso (id);
+-- Whole texts and beginnings (at most 32 characters are typed) are found through the first 60
+-- characters: an index key of the whole text could outgrow the engine's limit.
+create index konyv_kereso_eleje on konyv_kereso computed by (substring(szoveg from 1 for 60));
+
+-- Every insert, change and deletion of a record rewrites its search texts.
+create trigger konyv_kereso_iras for konyv active after insert or update or delete position 10 as
+begin
+  if (not inserting) then
+    delete from konyv_kereso where id = old.id;
+  if (not deleting) then
+  begin
+    if (new.tszo is not null) then
+      insert into konyv_kereso (id, mezo, szoveg) values (new.id, 2, lower(new.tszo));
+    if (new.kiadas is not null) then
+      insert into konyv_kereso (id, mezo, szoveg) values (new.id, 3, lower(new.kiadas));
+    if (new.nyomda is not null) then
+      insert into konyv_kereso (id, mezo, szoveg) values (new.id, 5, lower(new.nyomda));
+    if (new.eto is not null) then
+      insert into konyv_kereso (id, mezo, szoveg) values (new.id, 6, new.eto);
+    if (new.isbn is not null) then
+      insert into konyv_kereso (id, mezo, szoveg) values (new.id, 7, lower(new.isbn));
+    if (new.issn is not null) then
+      insert into konyv_kereso (id, mezo, szoveg) values (new.id, 8, lower(new.issn));
+    if (new.tmt is not null) then
+      insert into konyv_kereso (id, mezo, szoveg) values (new.id, 9, lower(new.tmt));
+    if (new.nyelv is not null) then
+      insert into konyv_kereso (id, mezo, szoveg) values (new.id, 10, lower(new.nyelv));
+  end
+end;
+
+-- A catalogue that had records before this table came gets their search texts once.
+insert into konyv_kereso (id, mezo, szoveg) select id, 2, lower(tszo) from konyv where tszo is not null;
+insert into konyv_kereso (id, mezo, szoveg) select id, 3, lower(kiadas) from konyv where kiadas is not null;
+insert into konyv_kereso (id, mezo, szoveg) select id, 5, lower(nyomda) from konyv where nyomda is not null;
+insert into konyv_kereso (id, mezo, szoveg) select id, 6, eto from konyv where eto is not null;
+insert into konyv_kereso (id, mezo, szoveg) select id, 7, lower(isbn) from konyv where isbn is not null;
+insert into konyv_kereso (id, mezo, szoveg) select id, 8, lower(issn) from konyv where issn is not null;
+insert into konyv_kereso (id, mezo, szoveg) select id, 9, lower(tmt) from konyv where tmt is not null;
+insert into konyv_kereso (id, mezo, szoveg) select id, 10, lower(nyelv) from konyv where nyelv is not null;
