@@ -537,9 +537,12 @@ using Column = HitSource::Column;
 
 // The narrow statement of a search and what becomes of its rows.
 struct Plan {
-    QString from; // "from ... where ...", the columns are added
+    // "from ... where ...", the columns are added. The record columns the sort needs come from the
+    // table under the alias "r": konyv_sorrend (narrow: the columns hits are ordered by), or konyv
+    // where every column is a sort key.
+    QString from;
     db::Params params;
-    QString idColumn = QStringLiteral("konyv.id");
+    QString idColumn = QStringLiteral("r.id");
     QString volumeColumn = QStringLiteral("kpld.kotszam"); // empty: not part of a hit
     QString ownColumn; // the matched heading or the copy value; empty: none
     bool ownIsHeading = false; // hits of one record, volume and location keep the least heading
@@ -660,7 +663,7 @@ HitList runPlan(db::Connection& db, const Plan& plan)
     for (const Column& c : order)
         if (c.from == From::Record && !recordNames.contains(c.name)) {
             recordNames << c.name;
-            select << QStringLiteral("konyv.") + c.name;
+            select << QStringLiteral("r.") + c.name;
         }
 
     struct Row {
@@ -772,12 +775,13 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
         plan.idColumn = table + QStringLiteral(".id");
         plan.ownColumn = table + QLatin1Char('.') + form;
         plan.ownIsHeading = true;
-        where = QStringLiteral("from %1 join kpld on kpld.id = %1.id + 0 join konyv on konyv.id = %1.id + 0 where ")
-                    .arg(table);
+        where
+            = QStringLiteral("from %1 join kpld on kpld.id = %1.id + 0 join konyv_sorrend r on r.id = %1.id + 0 where ")
+                  .arg(table);
         addMatch(where, params, table + QLatin1Char('.') + form, request.text, request.match);
         if (!second.isEmpty()) {
             where += QStringLiteral(" and ");
-            addSecond(where, params, byAuthor ? QStringLiteral("konyv.fc") : QStringLiteral("kcim.cim"), second);
+            addSecond(where, params, byAuthor ? QStringLiteral("r.fc") : QStringLiteral("kcim.cim"), second);
         }
         addLocation(where, params, request.location);
         const Column heading { form, From::Own };
@@ -792,12 +796,12 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
         return plan;
     }
     case Criterion::Year:
-        where = QStringLiteral("from konyv join kpld on kpld.id = konyv.id + 0 where ");
+        where = QStringLiteral("from konyv_sorrend r join kpld on kpld.id = r.id + 0 where ");
         if (request.second.isEmpty()) {
-            where += QStringLiteral("konyv.kiadev = ?");
+            where += QStringLiteral("r.kiadev = ?");
             params << request.text;
         } else {
-            where += QStringLiteral("konyv.kiadev >= ? and konyv.kiadev <= ?");
+            where += QStringLiteral("r.kiadev >= ? and r.kiadev <= ?");
             params << request.text << request.second;
         }
         plan.columns = gridColumns(rec("szerzo"), rec("fc"), volume, rec("kotet"), rec("kiadas"));
@@ -807,7 +811,7 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
     case Criterion::Barcode: {
         const bool byNumber = request.criterion == Criterion::InventoryNumber;
         plan.ownColumn = byNumber ? QStringLiteral("kpld.lszam") : QStringLiteral("kpld.vonalkod");
-        where = QStringLiteral("from kpld join konyv on konyv.id = kpld.id where ");
+        where = QStringLiteral("from kpld join konyv r on r.id = kpld.id where ");
         if (byNumber) {
             // The inventory number is a number: a text that is not one matches no copy.
             bool ok = false;
@@ -828,8 +832,8 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
         // must then be it exactly.
         plan.volumeColumn.clear();
         where = QStringLiteral("from konyv_kereso k join kpld on kpld.id = k.id + 0 "
-                               "join konyv on konyv.id = k.id + 0 where k.mezo + 0 = ? "
-                               "and substring(k.szoveg from 1 for 60) = ? and konyv.tszo = ?");
+                               "join konyv_sorrend r on r.id = k.id + 0 where k.mezo + 0 = ? "
+                               "and substring(k.szoveg from 1 for 60) = ? and r.tszo = ?");
         params << int(Criterion::Subject) << QStringLiteral("Hangoskönyv").toLower() << QStringLiteral("Hangoskönyv");
         addLocation(where, params, request.location);
         plan.columns = recordColumns({ "szakj", "raktj", "szerzo", "fc", "kiadev", "ter", "mt", "doktipus" });
@@ -845,12 +849,14 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
     const bool byNumber = request.criterion == Criterion::Isbn || request.criterion == Criterion::Issn;
     if (byNumber && request.match != MatchType::Substring && !hasWildcard(request.text)) {
         // An ISBN or ISSN whole or by its beginning: the index on the record's search form.
-        where = QStringLiteral("from konyv join kpld on kpld.id = konyv.id + 0 where ");
-        addMatch(where, params, QStringLiteral("konyv.") + column, request.text, request.match);
+        where = QStringLiteral("from konyv r join kpld on kpld.id = r.id + 0 where ");
+        addMatch(where, params, QStringLiteral("r.") + column, request.text, request.match);
     } else {
-        // The record's search text (konyv_kereso) first, then its copies and the record.
+        // The record's search text (konyv_kereso) first, then its copies and the record's sort
+        // columns (ISBN and ISSN hits have no order of their own: every column is a key).
         where = QStringLiteral("from konyv_kereso k join kpld on kpld.id = k.id + 0 "
-                               "join konyv on konyv.id = k.id + 0 where ");
+                               "join %1 r on r.id = k.id + 0 where ")
+                    .arg(byNumber ? QStringLiteral("konyv") : QStringLiteral("konyv_sorrend"));
         if (request.criterion == Criterion::Udc) {
             // UDC numbers are compared as stored, code point by code point.
             where += QStringLiteral("k.mezo = ? and k.szoveg like ?");

@@ -16,13 +16,33 @@ create index konyv_kereso_id on konyv_kereso (id);
 -- characters: an index key of the whole text could outgrow the engine's limit.
 create index konyv_kereso_eleje on konyv_kereso computed by (substring(szoveg from 1 for 60));
 
--- Every insert, change and deletion of a record rewrites its search texts.
+-- The columns of a record that hits are sorted by (and the year, which the year search compares),
+-- as the record holds them: a search reads these for each of its hits instead of the wide record.
+create table konyv_sorrend (
+  id integer not null primary key,
+  szerzo varchar(200),
+  fc varchar(500),
+  kiadas varchar(200),
+  kiadev varchar(20),
+  tszo varchar(1000),
+  nyomda varchar(200),
+  tmt varchar(800),
+  eto varchar(300)
+);
+create index konyv_sorrend_kiadev on konyv_sorrend (kiadev);
+
+-- Every insert, change and deletion of a record rewrites its search texts and sort columns.
 create trigger konyv_kereso_iras for konyv active after insert or update or delete position 10 as
 begin
   if (not inserting) then
+  begin
     delete from konyv_kereso where id = old.id;
+    delete from konyv_sorrend where id = old.id;
+  end
   if (not deleting) then
   begin
+    insert into konyv_sorrend (id, szerzo, fc, kiadas, kiadev, tszo, nyomda, tmt, eto)
+      values (new.id, new.szerzo, new.fc, new.kiadas, new.kiadev, new.tszo, new.nyomda, new.tmt, new.eto);
     if (new.tszo is not null) then
       insert into konyv_kereso (id, mezo, szoveg) values (new.id, 2, lower(new.tszo));
     if (new.kiadas is not null) then
@@ -42,7 +62,7 @@ begin
   end
 end;
 
--- A catalogue that had records before this table came gets their search texts once.
+-- A catalogue that had records before these tables came gets their rows once.
 insert into konyv_kereso (id, mezo, szoveg) select id, 2, lower(tszo) from konyv where tszo is not null;
 insert into konyv_kereso (id, mezo, szoveg) select id, 3, lower(kiadas) from konyv where kiadas is not null;
 insert into konyv_kereso (id, mezo, szoveg) select id, 5, lower(nyomda) from konyv where nyomda is not null;
@@ -51,3 +71,5 @@ insert into konyv_kereso (id, mezo, szoveg) select id, 7, lower(isbn) from konyv
 insert into konyv_kereso (id, mezo, szoveg) select id, 8, lower(issn) from konyv where issn is not null;
 insert into konyv_kereso (id, mezo, szoveg) select id, 9, lower(tmt) from konyv where tmt is not null;
 insert into konyv_kereso (id, mezo, szoveg) select id, 10, lower(nyelv) from konyv where nyelv is not null;
+insert into konyv_sorrend (id, szerzo, fc, kiadas, kiadev, tszo, nyomda, tmt, eto)
+  select id, szerzo, fc, kiadas, kiadev, tszo, nyomda, tmt, eto from konyv;

@@ -1,4 +1,5 @@
 #include "catalogue/RecordIndex.h"
+#include "db/Database.h"
 #include "retrieval/CatalogueQuery.h"
 #include "support/HungarianNames.h"
 #include "support/TestDatabase.h"
@@ -154,6 +155,36 @@ TEST_F(CatalogueSearchTest, TheThreeMatchTypes)
     addCopy(accented, 99);
     EXPECT_EQ(find(Criterion::Author, "ÁBEL", MatchType::Prefix), QList<int> { accented });
     EXPECT_EQ(find(Criterion::Title, "éNEK", MatchType::Exact), QList<int> { accented });
+}
+
+// A catalogue written before the records' search texts were kept gets them when the program opens
+// it, and they follow every change from then on.
+TEST_F(CatalogueSearchTest, ACatalogueFromBeforeTheSearchTextsGetsThemWhenOpened)
+{
+    const int id = addRecord({ { "fc", "Kertek" }, { "tszo", "Kertészet" }, { "nyomda", "Alföldi Nyomda" } });
+    addCopy(id, 1);
+    db.exec("drop trigger konyv_kereso_iras");
+    db.exec("drop table konyv_kereso");
+    db.exec("drop table konyv_sorrend");
+    db.exec("delete from alapadat where tabla in ('konyv_kereso', 'konyv_sorrend')");
+    const QString path = db.settings().databasePath;
+    db.close();
+
+    db::Connection reopened;
+    db::ConnectionSettings settings;
+    settings.databasePath = path;
+    db::openLibraryDatabase(reopened, settings, test::modules().schema);
+    const auto printer = [&](const char* text) {
+        return ids(search(reopened, { Criterion::Printer, QString::fromUtf8(text), {}, {}, MatchType::Prefix }));
+    };
+    EXPECT_EQ(ids(search(reopened, request(Criterion::Subject, "KERTÉSZ"))), QList<int> { id });
+    EXPECT_EQ(printer("alföldi"), QList<int> { id });
+    reopened.exec("update konyv set nyomda = 'Kner Nyomda' where id = ?", { id });
+    EXPECT_EQ(printer("alföldi"), QList<int> {});
+    EXPECT_EQ(printer("kner"), QList<int> { id });
+    EXPECT_EQ(reopened.scalar("select count(*) from konyv_kereso").toInt(), 2);
+    EXPECT_EQ(reopened.scalar("select nyomda from konyv_sorrend where id = ?", { id }).toString(),
+        QStringLiteral("Kner Nyomda"));
 }
 
 TEST_F(CatalogueSearchTest, InventoryNumberIsExactAndAcceptsOneCharacter)
