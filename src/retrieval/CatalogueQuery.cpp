@@ -704,7 +704,18 @@ HitList runPlan(db::Connection& db, const Plan& plan)
         rows << row;
     }
 
-    // The sort keys, computed once per hit.
+    // The sort keys, computed once per hit, and once per distinct text: publishers, authors and
+    // headings repeat.
+    QHash<QString, Key> textKeys;
+    const auto sortKey = [&](const QVariant& v) {
+        if (v.isNull() || !v.isValid() || isNumber(v))
+            return keyOf(v, collator);
+        const QString text = comparable(v);
+        const auto found = textKeys.constFind(text);
+        if (found != textKeys.cend())
+            return *found;
+        return *textKeys.insert(text, keyOf(v, collator));
+    };
     std::vector<std::vector<Key>> keys(rows.size());
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const Row& row = rows.at(r);
@@ -728,7 +739,7 @@ HitList runPlan(db::Connection& db, const Plan& plan)
                 v = row.hit.own;
                 break;
             }
-            keys[r].push_back(keyOf(v, collator));
+            keys[r].push_back(sortKey(v));
         }
     }
     std::vector<qsizetype> sorted(rows.size());
