@@ -6,6 +6,7 @@
 //
 //   search_benchmark [folder] [runs]      (default: /tmp/zentar-bench, 5 runs)
 //   search_benchmark [folder] 1 memory    only the memory of one search, in a fresh process
+//   search_benchmark [folder] [runs] TEXT only the searches whose line contains TEXT ("title")
 
 #include "BigCatalogue.h"
 #include "app/Modules.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <span>
 
@@ -37,20 +39,34 @@ void firstScreen(const HitList& hits)
             (void)hits.value(row, column);
 }
 
+// CPU time of the process in milliseconds: the embedded engine runs inside it, so this is what a
+// search costs whatever else the machine is doing (on an idle machine it is about the elapsed time).
+double processCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 void time(const QString& name, const std::function<HitList()>& run)
 {
     QList<double> times;
+    QList<double> cpu;
     int rows = 0;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = processCpuMs();
         const HitList hits = run();
         firstScreen(hits);
         rows = hits.count();
         times << timer.nsecsElapsed() / 1e6;
+        cpu << processCpuMs() - cpuStart;
     }
     std::sort(times.begin(), times.end());
-    std::printf("| %-52s | %7d | %8.1f |\n", qPrintable(name), rows, times.at(times.size() / 2));
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("| %-52s | %7d | %8.1f | %8.1f |\n", qPrintable(name), rows, times.at(times.size() / 2),
+        cpu.at(cpu.size() / 2));
     std::fflush(stdout);
 }
 
@@ -80,9 +96,13 @@ int main(int argc, char** argv)
     db::ConnectionSettings settings;
     settings.databasePath = QDir(folder).filePath(QStringLiteral("BENCH.FDB"));
     try {
+        QElapsedTimer opening;
+        opening.start();
         db::openLibraryDatabase(db, settings, registry.schema);
+        std::printf("opened in %.1f s\n", opening.elapsed() / 1000.0);
         bench::ensureCatalogue(db);
         const bool memoryOnly = argc > 3 && qstrcmp(argv[3], "memory") == 0;
+        const QString only = argc > 3 && !memoryOnly ? QString::fromLocal8Bit(argv[3]) : QString();
 
         struct Case {
             Criterion criterion;
@@ -117,7 +137,7 @@ int main(int argc, char** argv)
         } matches[]
             = { { MatchType::Substring, "part" }, { MatchType::Prefix, "prefix" }, { MatchType::Exact, "exact" } };
         if (!memoryOnly)
-            std::printf("| criterion, text, match, location | hits | median ms |\n|---|---:|---:|\n");
+            std::printf("| criterion, text, match, location | hits | median ms | CPU ms |\n|---|---:|---:|---:|\n");
         for (const Case& c : memoryOnly ? std::span<const Case>() : std::span<const Case>(cases)) {
             const bool typedMatch = c.criterion != Criterion::Year && c.criterion != Criterion::InventoryNumber
                 && c.criterion != Criterion::Barcode && c.criterion != Criterion::AudiobookList;
@@ -134,16 +154,18 @@ int main(int argc, char** argv)
                         name += QLatin1Char(' ') + QString::fromUtf8(m.caption);
                     if (location != kEverywhere)
                         name += QStringLiteral(" at ") + location;
-                    time(name, [&] { return search(db, request); });
+                    if (name.contains(only))
+                        time(name, [&] { return search(db, request); });
                 }
             }
         }
-        if (!memoryOnly) {
+        if (!memoryOnly && only.isEmpty()) {
             time(QStringLiteral("newest acquisitions, all types"), [&] { return newest(db, kAllTypes, kEverywhere); });
             time(QStringLiteral("newest acquisitions, \"Könyv\" at \"Gyerek\""),
                 [&] { return newest(db, QStringLiteral("Könyv"), QStringLiteral("Gyerek")); });
-            return 0;
         }
+        if (!memoryOnly)
+            return 0;
 
         // Memory: a title search of about 10,000 hits held as the window holds it, its first
         // screen read.

@@ -54,6 +54,60 @@ QStringList splitTopLevel(const QString& text, QChar separator)
     return parts;
 }
 
+// Splits a script into statements at ";" outside quotes and parentheses. A trigger is one
+// statement with the statements of its body: after "create trigger" a ";" ends it only outside
+// every "begin" (or "case") ... "end".
+QStringList splitStatements(const QString& text)
+{
+    static const QRegularExpression triggerStart(
+        QStringLiteral(R"(^create\s+trigger$)"), QRegularExpression::CaseInsensitiveOption);
+    QStringList statements;
+    QString current;
+    QString word;
+    bool inQuote = false;
+    bool inTrigger = false;
+    int depth = 0; // parentheses
+    int blocks = 0; // open begin ... end and case ... end of a trigger body
+    const auto endWord = [&] {
+        if (word.isEmpty())
+            return;
+        const QString lowered = word.toLower();
+        if (inTrigger && (lowered == QLatin1String("begin") || lowered == QLatin1String("case")))
+            ++blocks;
+        else if (inTrigger && lowered == QLatin1String("end"))
+            --blocks;
+        else if (!inTrigger && lowered == QLatin1String("trigger"))
+            inTrigger = triggerStart.match(current.simplified()).hasMatch();
+        word.clear();
+    };
+    for (const QChar c : text) {
+        if (!inQuote && (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'))) {
+            word += c;
+            current += c;
+            continue;
+        }
+        endWord();
+        if (c == QLatin1Char('\''))
+            inQuote = !inQuote;
+        else if (!inQuote && c == QLatin1Char('('))
+            ++depth;
+        else if (!inQuote && c == QLatin1Char(')'))
+            --depth;
+        if (!inQuote && depth == 0 && blocks <= 0 && c == QLatin1Char(';')) {
+            statements << current.trimmed();
+            current.clear();
+            inTrigger = false;
+            blocks = 0;
+            continue;
+        }
+        current += c;
+    }
+    endWord();
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}
+
 QSet<QString> namesFrom(Connection& connection, const QString& sql, const Params& params = {})
 {
     QSet<QString> names;
@@ -77,6 +131,8 @@ SchemaScript SchemaScript::parse(const QString& text, const QString& origin)
                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression createView(QStringLiteral(R"(^create\s+view\s+(\w+)\b)"),
                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createTrigger(
+        QStringLiteral(R"(^create\s+trigger\s+(\w+)\s+for\s+(\w+)\b)"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression insertInto(QStringLiteral(R"(^insert\s+into\s+(\w+))"),
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression constraintStart(
@@ -85,7 +141,7 @@ SchemaScript SchemaScript::parse(const QString& text, const QString& origin)
 
     SchemaScript script;
     script.origin = origin;
-    for (const QString& raw : splitTopLevel(stripComments(text), QLatin1Char(';'))) {
+    for (const QString& raw : splitStatements(stripComments(text))) {
         const QString statement = raw.simplified();
         if (statement.isEmpty())
             continue;
@@ -102,6 +158,8 @@ SchemaScript SchemaScript::parse(const QString& text, const QString& origin)
                 }
             }
             script.tables.push_back(table);
+        } else if (const auto m = createTrigger.match(statement); m.hasMatch()) {
+            script.triggers.push_back({m.captured(1).toLower(), m.captured(2).toLower(), statement});
         } else if (const auto m = createView.match(statement); m.hasMatch()) {
             script.views.push_back({m.captured(1).toLower(), statement});
         } else if (const auto m = createIndex.match(statement); m.hasMatch()) {
@@ -191,6 +249,18 @@ void SchemaRegistry::seedDeliveredRows(Connection& connection, const QSet<QStrin
     transaction.commit();
 }
 
+void SchemaRegistry::createMissingTriggers(Connection& connection) const
+{
+    const QSet<QString> existing = namesFrom(
+        connection, QStringLiteral("select rdb$trigger_name from rdb$triggers where coalesce(rdb$system_flag, 0) = 0"));
+    for (const SchemaScript& script : scripts_) {
+        for (const TriggerDefinition& trigger : script.triggers) {
+            if (!existing.contains(trigger.name))
+                connection.exec(trigger.createStatement);
+        }
+    }
+}
+
 QSet<QString> SchemaRegistry::apply(Connection& connection) const
 {
     QSet<QString> existingTables =
@@ -246,6 +316,7 @@ QSet<QString> SchemaRegistry::apply(Connection& connection) const
         }
     }
 
+    createMissingTriggers(connection);
     seedDeliveredRows(connection, existingTables);
     return created;
 }

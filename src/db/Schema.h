@@ -27,6 +27,14 @@ struct ViewDefinition {
     QString createStatement;
 };
 
+// A trigger ("create trigger <name> for <table> ..."): created when the database has none of
+// its name, like a view (a changed trigger needs a new name).
+struct TriggerDefinition {
+    QString name;
+    QString table;
+    QString createStatement;
+};
+
 struct IndexDefinition {
     QString name;
     QString table;
@@ -34,7 +42,8 @@ struct IndexDefinition {
 };
 
 // A folder's schema.sql, read: "create table", "create view", "create [descending] index",
-// "insert into" and "drop index" statements separated by ";", with "--" comments. "drop index"
+// "create trigger", "insert into" and "drop index" statements separated by ";", with "--"
+// comments; a trigger's body may hold ";" inside its begin ... end. "drop index"
 // names an index that a newer definition replaced (under another name): it is dropped where a
 // database still has it.
 struct SchemaScript {
@@ -42,6 +51,7 @@ struct SchemaScript {
     std::vector<TableDefinition> tables;
     std::vector<ViewDefinition> views;
     std::vector<IndexDefinition> indexes;
+    std::vector<TriggerDefinition> triggers;
     QStringList retiredIndexes; // lower case
     std::vector<std::pair<QString, QString>> inserts; // table, statement: delivered rows (see apply)
 
@@ -65,7 +75,7 @@ public:
     const std::vector<SchemaScript>& scripts() const { return scripts_; }
 
     // Creates the missing tables, adds the missing columns and indexes, creates the missing views
-    // (after every table, so a view may read any folder's), and writes the delivered
+    // and triggers (after every table, so they may read any folder's), and writes the delivered
     // rows (inserts and seeders) of every table that has not had them yet and is empty, in one
     // transaction that also records them in table `alapadat`; an interrupted first start is
     // completed by the next one. Leaves every existing row alone. Returns the tables created.
@@ -73,6 +83,7 @@ public:
 
 private:
     void seedDeliveredRows(Connection& connection, const QSet<QString>& existingTables) const;
+    void createMissingTriggers(Connection& connection) const;
 
     std::vector<SchemaScript> scripts_;
     std::vector<std::pair<QString, Seeder>> seeders_;

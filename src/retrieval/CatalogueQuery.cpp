@@ -59,6 +59,44 @@ void addLocation(QString& where, db::Params& params, const QString& location)
     params << (location.left(kLocationLength - 1) + QLatin1Char('%'));
 }
 
+bool hasWildcard(const QString& text)
+{
+    return text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'));
+}
+
+// The comparison of a record's stored search text (konyv_kereso, "k": lower-cased already) with
+// the typed text: the same rows as addMatch over the record's column. A whole text or a beginning
+// without wildcards walks the index on the first 60 characters (the pattern is at most 32).
+void addStoredTextMatch(QString& where, db::Params& params, int field, const QString& text, MatchType match)
+{
+    const int wildcards = match == MatchType::Substring ? 2 : match == MatchType::Prefix ? 1 : 0;
+    QString lowered = text.trimmed().toLower();
+    lowered.truncate(kPatternLength - wildcards);
+    if (hasWildcard(lowered)) {
+        where += QStringLiteral("k.mezo = ? and k.szoveg like ?");
+        params << field
+               << (match == MatchType::Substring       ? QLatin1Char('%') + lowered + QLatin1Char('%')
+                          : match == MatchType::Prefix ? lowered + QLatin1Char('%')
+                                                       : lowered);
+        return;
+    }
+    switch (match) {
+    case MatchType::Substring:
+        where += QStringLiteral("k.mezo = ? and k.szoveg containing ?");
+        params << field << lowered;
+        return;
+    case MatchType::Prefix:
+        // "+ 0": the index on the beginnings alone, not merged with every row of the column.
+        where += QStringLiteral("k.mezo + 0 = ? and substring(k.szoveg from 1 for 60) starting with ?");
+        params << field << lowered;
+        return;
+    case MatchType::Exact:
+        where += QStringLiteral("k.mezo + 0 = ? and substring(k.szoveg from 1 for 60) = ? and k.szoveg = ?");
+        params << field << lowered << lowered;
+        return;
+    }
+}
+
 QString selectList(const QString& author, const QString& title, const QString& volume1, const QString& volume2,
     const QString& criterionColumn)
 {
@@ -499,9 +537,12 @@ using Column = HitSource::Column;
 
 // The narrow statement of a search and what becomes of its rows.
 struct Plan {
-    QString from; // "from ... where ...", the columns are added
+    // "from ... where ...", the columns are added. The record columns the sort needs come from the
+    // table under the alias "r": konyv_sorrend (narrow: the columns hits are ordered by), or konyv
+    // where every column is a sort key.
+    QString from;
     db::Params params;
-    QString idColumn = QStringLiteral("konyv.id");
+    QString idColumn = QStringLiteral("r.id");
     QString volumeColumn = QStringLiteral("kpld.kotszam"); // empty: not part of a hit
     QString ownColumn; // the matched heading or the copy value; empty: none
     bool ownIsHeading = false; // hits of one record, volume and location keep the least heading
@@ -622,7 +663,7 @@ HitList runPlan(db::Connection& db, const Plan& plan)
     for (const Column& c : order)
         if (c.from == From::Record && !recordNames.contains(c.name)) {
             recordNames << c.name;
-            select << QStringLiteral("konyv.") + c.name;
+            select << QStringLiteral("r.") + c.name;
         }
 
     struct Row {
@@ -663,7 +704,18 @@ HitList runPlan(db::Connection& db, const Plan& plan)
         rows << row;
     }
 
-    // The sort keys, computed once per hit.
+    // The sort keys, computed once per hit, and once per distinct text: publishers, authors and
+    // headings repeat.
+    QHash<QString, Key> textKeys;
+    const auto sortKey = [&](const QVariant& v) {
+        if (v.isNull() || !v.isValid() || isNumber(v))
+            return keyOf(v, collator);
+        const QString text = comparable(v);
+        const auto found = textKeys.constFind(text);
+        if (found != textKeys.cend())
+            return *found;
+        return *textKeys.insert(text, keyOf(v, collator));
+    };
     std::vector<std::vector<Key>> keys(rows.size());
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const Row& row = rows.at(r);
@@ -687,7 +739,7 @@ HitList runPlan(db::Connection& db, const Plan& plan)
                 v = row.hit.own;
                 break;
             }
-            keys[r].push_back(keyOf(v, collator));
+            keys[r].push_back(sortKey(v));
         }
     }
     std::vector<qsizetype> sorted(rows.size());
@@ -734,12 +786,13 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
         plan.idColumn = table + QStringLiteral(".id");
         plan.ownColumn = table + QLatin1Char('.') + form;
         plan.ownIsHeading = true;
-        where = QStringLiteral("from %1 join kpld on kpld.id = %1.id + 0 join konyv on konyv.id = %1.id + 0 where ")
-                    .arg(table);
+        where
+            = QStringLiteral("from %1 join kpld on kpld.id = %1.id + 0 join konyv_sorrend r on r.id = %1.id + 0 where ")
+                  .arg(table);
         addMatch(where, params, table + QLatin1Char('.') + form, request.text, request.match);
         if (!second.isEmpty()) {
             where += QStringLiteral(" and ");
-            addSecond(where, params, byAuthor ? QStringLiteral("konyv.fc") : QStringLiteral("kcim.cim"), second);
+            addSecond(where, params, byAuthor ? QStringLiteral("r.fc") : QStringLiteral("kcim.cim"), second);
         }
         addLocation(where, params, request.location);
         const Column heading { form, From::Own };
@@ -754,12 +807,12 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
         return plan;
     }
     case Criterion::Year:
-        where = QStringLiteral("from konyv join kpld on kpld.id = konyv.id + 0 where ");
+        where = QStringLiteral("from konyv_sorrend r join kpld on kpld.id = r.id + 0 where ");
         if (request.second.isEmpty()) {
-            where += QStringLiteral("konyv.kiadev = ?");
+            where += QStringLiteral("r.kiadev = ?");
             params << request.text;
         } else {
-            where += QStringLiteral("konyv.kiadev >= ? and konyv.kiadev <= ?");
+            where += QStringLiteral("r.kiadev >= ? and r.kiadev <= ?");
             params << request.text << request.second;
         }
         plan.columns = gridColumns(rec("szerzo"), rec("fc"), volume, rec("kotet"), rec("kiadas"));
@@ -769,7 +822,7 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
     case Criterion::Barcode: {
         const bool byNumber = request.criterion == Criterion::InventoryNumber;
         plan.ownColumn = byNumber ? QStringLiteral("kpld.lszam") : QStringLiteral("kpld.vonalkod");
-        where = QStringLiteral("from kpld join konyv on konyv.id = kpld.id where ");
+        where = QStringLiteral("from kpld join konyv r on r.id = kpld.id where ");
         if (byNumber) {
             // The inventory number is a number: a text that is not one matches no copy.
             bool ok = false;
@@ -786,9 +839,13 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
         return plan; // no order of its own: every column in turn
     }
     case Criterion::AudiobookList:
+        // The subject texts that are the heading lower-cased lead to the records, whose heading
+        // must then be it exactly.
         plan.volumeColumn.clear();
-        where = QStringLiteral("from konyv join kpld on kpld.id = konyv.id + 0 where konyv.tszo = ?");
-        params << QStringLiteral("Hangoskönyv");
+        where = QStringLiteral("from konyv_kereso k join kpld on kpld.id = k.id + 0 "
+                               "join konyv_sorrend r on r.id = k.id + 0 where k.mezo + 0 = ? "
+                               "and substring(k.szoveg from 1 for 60) = ? and r.tszo = ?");
+        params << int(Criterion::Subject) << QStringLiteral("Hangoskönyv").toLower() << QStringLiteral("Hangoskönyv");
         addLocation(where, params, request.location);
         plan.columns = recordColumns({ "szakj", "raktj", "szerzo", "fc", "kiadev", "ter", "mt", "doktipus" });
         plan.columns << Column { QStringLiteral("id"), From::Id } << Column { QStringLiteral("lhely"), From::Location };
@@ -800,16 +857,27 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
 
     const RecordColumn rc = recordColumn(request.criterion);
     const QString column = QLatin1String(rc.column);
-    where = QStringLiteral("from konyv join kpld on kpld.id = konyv.id + 0 where ");
-    if (request.criterion == Criterion::Udc) {
-        // UDC numbers are compared as stored, code point by code point.
-        where += QStringLiteral("konyv.eto collate UTF8 like ?");
-        params << matchPattern(request.text, request.match);
-    } else if (request.criterion == Criterion::Subject && !subjectPattern.isEmpty()) {
-        where += db::searchForm(QStringLiteral("konyv.tszo")) + QStringLiteral(" like ?");
-        params << subjectPattern;
+    const bool byNumber = request.criterion == Criterion::Isbn || request.criterion == Criterion::Issn;
+    if (byNumber && request.match != MatchType::Substring && !hasWildcard(request.text)) {
+        // An ISBN or ISSN whole or by its beginning: the index on the record's search form.
+        where = QStringLiteral("from konyv r join kpld on kpld.id = r.id + 0 where ");
+        addMatch(where, params, QStringLiteral("r.") + column, request.text, request.match);
     } else {
-        addMatch(where, params, QStringLiteral("konyv.") + column, request.text, request.match);
+        // The record's search text (konyv_kereso) first, then its copies and the record's sort
+        // columns (ISBN and ISSN hits have no order of their own: every column is a key).
+        where = QStringLiteral("from konyv_kereso k join kpld on kpld.id = k.id + 0 "
+                               "join %1 r on r.id = k.id + 0 where ")
+                    .arg(byNumber ? QStringLiteral("konyv") : QStringLiteral("konyv_sorrend"));
+        if (request.criterion == Criterion::Udc) {
+            // UDC numbers are compared as stored, code point by code point.
+            where += QStringLiteral("k.mezo = ? and k.szoveg like ?");
+            params << int(request.criterion) << matchPattern(request.text, request.match);
+        } else if (request.criterion == Criterion::Subject && !subjectPattern.isEmpty()) {
+            where += QStringLiteral("k.mezo = ? and k.szoveg like ?");
+            params << int(request.criterion) << subjectPattern;
+        } else {
+            addStoredTextMatch(where, params, int(request.criterion), request.text, request.match);
+        }
     }
     addLocation(where, params, request.location);
     plan.columns = gridColumns(rec("szerzo"), rec("fc"), volume, rec("kotet"), { column, From::Record });

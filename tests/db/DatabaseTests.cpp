@@ -312,6 +312,47 @@ TEST_F(DatabaseTest, OlderDatabaseGainsMissingTablesAndColumnsWithoutLosingRows)
     EXPECT_EQ(reopened.scalar("select count(*) from konyvtar").toInt(), 1);
 }
 
+// A trigger's body holds statements of its own: the script keeps it whole, the statements after
+// it stay separate, and a second start leaves the existing trigger alone.
+TEST_F(DatabaseTest, SchemaTriggerWithStatementsInItsBodyIsCreatedOnce)
+{
+    const QString script
+        = QStringLiteral("create table proba (id integer not null primary key, nev varchar(40));\n"
+                         "create table proba_naplo (id integer, mit varchar(20));\n"
+                         "-- keeps a line per change; a comment with ; inside\n"
+                         "create trigger proba_naplozo for proba active after insert or delete position 0 as\n"
+                         "begin\n"
+                         "  if (inserting) then\n"
+                         "  begin\n"
+                         "    insert into proba_naplo (id, mit) values (new.id, case when new.nev = ';' then "
+                         "'pontosvesszo' else 'uj' end);\n"
+                         "  end\n"
+                         "  else\n"
+                         "    insert into proba_naplo (id, mit) values (old.id, 'torolt');\n"
+                         "end;\n"
+                         "create index proba_nev on proba (nev);\n");
+    const SchemaScript parsed = SchemaScript::parse(script, "proba.sql");
+    ASSERT_EQ(parsed.tables.size(), 2u);
+    ASSERT_EQ(parsed.triggers.size(), 1u);
+    EXPECT_EQ(parsed.triggers[0].name, QStringLiteral("proba_naplozo"));
+    EXPECT_EQ(parsed.triggers[0].table, QStringLiteral("proba"));
+    EXPECT_TRUE(parsed.triggers[0].createStatement.endsWith(QStringLiteral("end")))
+        << qPrintable(parsed.triggers[0].createStatement);
+    ASSERT_EQ(parsed.indexes.size(), 1u);
+
+    SchemaRegistry registry;
+    registry.addScript(script, "proba.sql");
+    registry.apply(db);
+    registry.apply(db); // the trigger exists already: not created again
+    db.exec("insert into proba (id, nev) values (?, ?)", { 1, ";" });
+    db.exec("insert into proba (id, nev) values (?, ?)", { 2, "Anna" });
+    db.exec("delete from proba where id = ?", { 1 });
+    QStringList lines;
+    for (const auto& row : db.rows("select id, mit from proba_naplo order by id, mit"))
+        lines << row["id"].toString() + QLatin1Char(' ') + row["mit"].toString().trimmed();
+    EXPECT_EQ(lines, (QStringList { "1 pontosvesszo", "1 torolt", "2 uj" }));
+}
+
 TEST(DatabaseOpen, UnopenablePathThrowsTheEnginesMessage)
 {
     Connection connection;

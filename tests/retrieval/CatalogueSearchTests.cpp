@@ -1,4 +1,5 @@
 #include "catalogue/RecordIndex.h"
+#include "db/Database.h"
 #include "retrieval/CatalogueQuery.h"
 #include "support/HungarianNames.h"
 #include "support/TestDatabase.h"
@@ -154,6 +155,36 @@ TEST_F(CatalogueSearchTest, TheThreeMatchTypes)
     addCopy(accented, 99);
     EXPECT_EQ(find(Criterion::Author, "ÁBEL", MatchType::Prefix), QList<int> { accented });
     EXPECT_EQ(find(Criterion::Title, "éNEK", MatchType::Exact), QList<int> { accented });
+}
+
+// A catalogue written before the records' search texts were kept gets them when the program opens
+// it, and they follow every change from then on.
+TEST_F(CatalogueSearchTest, ACatalogueFromBeforeTheSearchTextsGetsThemWhenOpened)
+{
+    const int id = addRecord({ { "fc", "Kertek" }, { "tszo", "Kertészet" }, { "nyomda", "Alföldi Nyomda" } });
+    addCopy(id, 1);
+    db.exec("drop trigger konyv_kereso_iras");
+    db.exec("drop table konyv_kereso");
+    db.exec("drop table konyv_sorrend");
+    db.exec("delete from alapadat where tabla in ('konyv_kereso', 'konyv_sorrend')");
+    const QString path = db.settings().databasePath;
+    db.close();
+
+    db::Connection reopened;
+    db::ConnectionSettings settings;
+    settings.databasePath = path;
+    db::openLibraryDatabase(reopened, settings, test::modules().schema);
+    const auto printer = [&](const char* text) {
+        return ids(search(reopened, { Criterion::Printer, QString::fromUtf8(text), {}, {}, MatchType::Prefix }));
+    };
+    EXPECT_EQ(ids(search(reopened, request(Criterion::Subject, "KERTÉSZ"))), QList<int> { id });
+    EXPECT_EQ(printer("alföldi"), QList<int> { id });
+    reopened.exec("update konyv set nyomda = 'Kner Nyomda' where id = ?", { id });
+    EXPECT_EQ(printer("alföldi"), QList<int> {});
+    EXPECT_EQ(printer("kner"), QList<int> { id });
+    EXPECT_EQ(reopened.scalar("select count(*) from konyv_kereso").toInt(), 2);
+    EXPECT_EQ(reopened.scalar("select nyomda from konyv_sorrend where id = ?", { id }).toString(),
+        QStringLiteral("Kner Nyomda"));
 }
 
 TEST_F(CatalogueSearchTest, InventoryNumberIsExactAndAcceptsOneCharacter)
@@ -313,8 +344,8 @@ TEST_F(CatalogueSearchTest, TypedTextMatchesAsAPlainLowerCasedComparison)
 // The search finds exactly the rows of the one-statement definition (searchStatement, the engine
 // removing duplicates and sorting under the Hungarian collation), in the same order: every
 // criterion, every match type, everywhere and at one location, with and without a second value,
-// on a catalogue of Hungarian names with empty fields, several headings and volumes per record
-// and copies at several locations.
+// on a catalogue of Hungarian names with empty fields, several headings and volumes per record,
+// copies at several locations, and records changed or deleted after they were written.
 TEST_F(CatalogueSearchTest, EveryCriterionFindsTheRowsOfTheOneStatementDefinitionInItsOrder)
 {
     const QStringList names = test::hungarianNames();
@@ -340,6 +371,10 @@ TEST_F(CatalogueSearchTest, EveryCriterionFindsTheRowsOfTheOneStatementDefinitio
             fields.insert("ac", pick(words, 11) + QStringLiteral(" ") + pick(words, 12));
         if (i % 11 == 0)
             fields.insert("tszo", QStringLiteral("Hangoskönyv"));
+        else if (i % 13 == 5)
+            fields.insert("tszo", QStringLiteral("hangoskönyv")); // not the audiobook heading
+        else if (i % 17 == 3)
+            fields.insert("tszo", QStringLiteral("Hangoskönyv ")); // the heading: trailing blanks do not count
         const int id = addRecord(fields);
         for (int c = 0; c < i % 4; ++c) {
             ++lszam;
@@ -350,6 +385,12 @@ TEST_F(CatalogueSearchTest, EveryCriterionFindsTheRowsOfTheOneStatementDefinitio
                     i % 6 == 0 ? QVariant(QString::number(c + 1)) : QVariant() });
         }
     }
+
+    // Records changed and deleted after they were written: the search texts follow.
+    db.exec("update konyv set tszo = 'Ablak', kiadas = null, eto = '999' where mod(id, 7) = 0");
+    db.exec("update konyv set nyelv = 'angol', isbn = '979-1', tmt = null where mod(id, 10) = 1");
+    db.exec("update konyv set tszo = 'Hangoskönyv' where id = 9");
+    db.exec("delete from konyv where id in (6, 11)");
 
     const QMap<Criterion, QStringList> order = { { Criterion::Author, { "szerzo", "fc", "kiadas" } },
         { Criterion::Title, { "cim", "szerzo", "kiadas" } }, { Criterion::Year, { "szerzo", "fc" } },
@@ -369,7 +410,9 @@ TEST_F(CatalogueSearchTest, EveryCriterionFindsTheRowsOfTheOneStatementDefinitio
         { Criterion::Subject, "a", {} }, { Criterion::Publication, "bu", {} }, { Criterion::Printer, "sz", {} },
         { Criterion::Udc, "63", {} }, { Criterion::Isbn, "96", {} }, { Criterion::Issn, "11", {} },
         { Criterion::Tmt, "ly", {} }, { Criterion::Language, "ma", {} }, { Criterion::InventoryNumber, "5", {} },
-        { Criterion::Barcode, "B5", {} }, { Criterion::AudiobookList, "xx", {} } };
+        { Criterion::Barcode, "B5", {} }, { Criterion::AudiobookList, "xx", {} }, { Criterion::Subject, "k_rt", {} },
+        { Criterion::Isbn, "963-1%", {} }, { Criterion::Isbn, "979", {} }, { Criterion::Udc, "99", {} },
+        { Criterion::Language, "an", {} }, { Criterion::Printer, "  ", {} } };
     const QString columns[] = { "szakj", "raktj", "szerzo", "fc", "cim", "kotszam", "kotet", "kiadev", "sorszam",
         "kiadas", "tszo", "nyomda", "eto", "isbn", "issn", "tmt", "nyelv", "lszam", "vonalkod", "ter", "mt", "doktipus",
         "id", "lhely" };
