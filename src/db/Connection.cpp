@@ -140,8 +140,13 @@ QSqlQuery Connection::prepare(const QString& sql)
     const bool reuse = reuseStatements_ && transactionDepth_ > 0;
     if (reuse) {
         const auto kept = statements_.constFind(sql);
-        if (kept != statements_.cend())
-            return *kept; // shares the prepared statement
+        if (kept != statements_.cend()) {
+            // A copy shares the prepared statement (Qt discourages copying for exactly that).
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            return *kept;
+            QT_WARNING_POP
+        }
     }
     QSqlQuery query(db_);
     query.setForwardOnly(true);
