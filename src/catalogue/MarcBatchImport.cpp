@@ -184,7 +184,9 @@ void BatchImport::handle(const QString& file, marc::Record&& record, Counts& cou
         for (auto it = row.cbegin(); it != row.cend(); ++it)
             records_->setValue(it.key(), it.value());
         // The shelf mark, as the window's import fills it after laying the record over the fields.
-        const auto mark = cutter::codedLookup(db, row.value(QStringLiteral("szerzo")).toString(), title);
+        if (!letterCodes_)
+            letterCodes_ = cutter::readLetterCodes(db);
+        const auto mark = cutter::codedLookup(db, row.value(QStringLiteral("szerzo")).toString(), title, *letterCodes_);
         if (mark)
             records_->setValue(QStringLiteral("raktj"), mark->toUpper());
         const QString refused = book::BookRecords(*session_).save(*records_);

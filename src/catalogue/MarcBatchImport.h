@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/BookSession.h"
+#include "catalogue/Cutter.h"
 #include "catalogue/MarcReader.h"
 
 #include <QHash>
@@ -81,6 +82,7 @@ private:
     std::unique_ptr<db::Transaction> batch_;
     std::unique_ptr<db::RowSet> records_;
     int inBatch_ = 0;
+    std::optional<cutter::LetterCodes> letterCodes_; // read once: the import does not change them
 };
 
 } // namespace zentar::catalogue::marcimport
