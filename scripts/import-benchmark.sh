@@ -57,10 +57,17 @@ i=0
 while [ $i -lt "$runs" ]; do
     cp "$work/EMPTY.FDB" "$ZENTAR_HOME/ZENTAR3.FDB"
     start=$(now)
-    "$zentar" import --allow-duplicates "$file" >"$work/import.out" 2>"$work/import.err"
+    if [ -x /usr/bin/time ]; then
+        # The processor time too: under load the wall-clock time mostly measures the others.
+        /usr/bin/time -f "cpu %U s user + %S s system" -o "$work/cpu" \
+            "$zentar" import --allow-duplicates "$file" >"$work/import.out" 2>"$work/import.err"
+    else
+        "$zentar" import --allow-duplicates "$file" >"$work/import.out" 2>"$work/import.err"
+    fi
     end=$(now)
     import_times="$import_times $(awk "BEGIN { print $end - $start }")"
     tail -n 1 "$work/import.out"
+    [ -f "$work/cpu" ] && cat "$work/cpu"
 
     start=$(now)
     "$zentar" import --dry-run "$file" >/dev/null 2>"$work/dry.err"
