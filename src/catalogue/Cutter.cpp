@@ -171,7 +171,13 @@ QString codeValue(db::Connection& db, const QString& author, const QString& titl
 
 std::optional<QString> codedLookup(db::Connection& db, const QString& author, const QString& title)
 {
-    const QString code = codeValue(db, author, title);
+    return codedLookup(db, author, title, readLetterCodes(db));
+}
+
+std::optional<QString> codedLookup(
+    db::Connection& db, const QString& author, const QString& title, const LetterCodes& codes)
+{
+    const QString code = encode(codedSourceText(author, title), codes, kCodeLength);
     if (code.isEmpty())
         return std::nullopt;
     const QVariant mark

@@ -34,6 +34,9 @@ QString codeValue(db::Connection& db, const QString& author, const QString& titl
 // Book window (also video, multimedia and the HUNMARC import): the mark of the row with the
 // greatest kod2 below the code value. None when no row is below it (the mark stays as it is).
 std::optional<QString> codedLookup(db::Connection& db, const QString& author, const QString& title);
+// The same with the letter codes read beforehand (readLetterCodes), for many records in a row.
+std::optional<QString> codedLookup(
+    db::Connection& db, const QString& author, const QString& title, const LetterCodes& codes);
 
 // Sound-recording window: the text as typed (first letter in capitals, acute vowels folded) is
 // placed among the rows in betu order and the mark of the row at or before it is taken; the

@@ -103,6 +103,7 @@ void Connection::close()
         QSqlDatabase::removeDatabase(name_);
     }
     transactionDepth_ = 0;
+    statements_.clear();
     columnTypes_.clear();
 }
 
@@ -136,11 +137,31 @@ QSqlQuery Connection::prepare(const QString& sql)
 {
     if (!isOpen())
         throw DbError(QStringLiteral("Nincs adatbázis kapcsolat."), sql);
+    const bool reuse = reuseStatements_ && transactionDepth_ > 0;
+    if (reuse) {
+        const auto kept = statements_.constFind(sql);
+        if (kept != statements_.cend()) {
+            // A copy shares the prepared statement (Qt discourages copying for exactly that).
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            return *kept;
+            QT_WARNING_POP
+        }
+    }
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         fail(query.lastError(), sql);
+    if (reuse)
+        statements_.insert(sql, query);
     return query;
+}
+
+void Connection::setReuseStatements(bool on)
+{
+    reuseStatements_ = on;
+    if (!on)
+        statements_.clear();
 }
 
 void Connection::fail(const QSqlError& error, const QString& sql) const
@@ -231,6 +252,7 @@ void Connection::commit()
         return;
     }
     transactionDepth_ = 0;
+    statements_.clear(); // prepared within the transaction that ends now
     if (!db_.commit()) {
         // A commit the engine refused leaves nothing half-done behind: the whole transaction
         // is rolled back, and later statements commit on their own again.
@@ -251,11 +273,13 @@ void Connection::rollback()
         } catch (const DbError&) {
             // The savepoint is gone with the whole transaction: roll that back.
             transactionDepth_ = 0;
+            statements_.clear();
             db_.rollback();
         }
         return;
     }
     transactionDepth_ = 0;
+    statements_.clear();
     db_.rollback();
 }
 

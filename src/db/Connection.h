@@ -61,6 +61,16 @@ public:
 
     QSqlDatabase& database() { return db_; }
 
+    // A statement prepared for running (db::Prepared holds one). Honours statement reuse.
+    QSqlQuery prepareStatement(const QString& sql) { return prepare(sql); }
+
+    // Statement reuse for bulk work whose statements repeat (an import of many records): while it
+    // is on, a statement prepared inside a transaction is kept by its text and run again without
+    // being prepared anew, until the outermost transaction ends. The engine spends most of a
+    // small statement's time preparing it. No caller may still read the result of a statement
+    // while the same text runs again; the bulk paths that switch it on read every result first.
+    void setReuseStatements(bool on);
+
     // The type of table.column from the database's metadata, read once per table (forgotten
     // when a statement changes the schema); nothing for an unknown table or column.
     std::optional<ColumnType> columnType(const QString& table, const QString& column);
@@ -74,6 +84,8 @@ private:
     ConnectionSettings settings_;
     int transactionDepth_ = 0;
     QHash<QString, QHash<QString, ColumnType>> columnTypes_;
+    bool reuseStatements_ = false;
+    QHash<QString, QSqlQuery> statements_; // while reuse is on and a transaction is open
 };
 
 // Runs a block in one transaction: committed by commit(), rolled back when left otherwise

@@ -16,11 +16,8 @@ class Prepared {
 public:
     Prepared(Connection& connection, const QString& sql)
         : sql_(sql)
-        , query_(connection.database())
+        , query_(connection.prepareStatement(sql))
     {
-        query_.setForwardOnly(true);
-        if (!query_.prepare(sql))
-            fail();
     }
 
     // Runs the statement with these values; the query holds its result rows (if any).

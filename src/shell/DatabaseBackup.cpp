@@ -197,6 +197,87 @@ void replaceFile(const QString& source, const QString& target, const QString& st
                 .arg(native(target), QString::fromLocal8Bit(error.message().c_str())));
 }
 
+// Unpacks the archive's one entry into `unpacked` (libzip checks the CRC), opens it with the embedded
+// engine and counts the rows of every table; every name of `expectedTables` must be among them.
+Verification unpackAndCheck(
+    const QString& archive, const QString& unpacked, const QStringList& expectedTables, const Progress& progress)
+{
+    Verification result;
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!za) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        throw BackupError(kVerifyStep, QStringLiteral("a(z) %1 fájl nem nyitható meg: %2").arg(native(archive), text));
+    }
+    std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, [](zip_t* z) { zip_discard(z); });
+    if (zip_get_num_entries(za, 0) != 1)
+        throw BackupError(kVerifyStep,
+            QStringLiteral("a(z) %1 fájlban nem egy fájl van, hanem %2.")
+                .arg(native(archive))
+                .arg(zip_get_num_entries(za, 0)));
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(za, 0, 0, &stat) < 0)
+        throw BackupError(kVerifyStep, QString::fromLocal8Bit(zip_strerror(za)));
+    result.entryName = QString::fromLatin1(stat.name);
+
+    {
+        zip_file_t* entry = zip_fopen_index(za, 0, 0);
+        if (!entry)
+            throw BackupError(kVerifyStep, QString::fromLocal8Bit(zip_strerror(za)));
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entryGuard(entry, zip_fclose);
+        QFile out(unpacked);
+        if (!out.open(QIODevice::WriteOnly))
+            throw BackupError(
+                kVerifyStep, QStringLiteral("a(z) %1 fájl nem írható: %2").arg(native(unpacked), out.errorString()));
+        QByteArray buffer(int(kChunk), Qt::Uninitialized);
+        zip_uint64_t done = 0;
+        for (;;) {
+            const zip_int64_t n = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
+            if (n < 0) // a damaged entry, its checksum included
+                throw BackupError(kVerifyStep,
+                    QStringLiteral("a(z) %1 fájl sérült: %2")
+                        .arg(native(archive), QString::fromLocal8Bit(zip_file_strerror(entry))));
+            if (n == 0)
+                break;
+            if (out.write(buffer.constData(), n) != n)
+                throw BackupError(kVerifyStep,
+                    QStringLiteral("a(z) %1 fájl nem írható: %2").arg(native(unpacked), out.errorString()));
+            done += zip_uint64_t(n);
+            if (stat.size > 0)
+                report(progress, int(70 * done / stat.size), QStringLiteral("A mentés ellenőrzése: kicsomagolás..."));
+        }
+        if (done != stat.size)
+            throw BackupError(kVerifyStep, QStringLiteral("a(z) %1 fájl hiányos.").arg(native(archive)));
+    }
+
+    report(progress, 70, QStringLiteral("A mentés ellenőrzése: a táblák olvasása..."));
+    db::Connection check;
+    try {
+        db::ConnectionSettings settings;
+        settings.databasePath = unpacked;
+        check.open(settings);
+        const QStringList tables = tableNames(check);
+        for (int i = 0; i < tables.size(); ++i) {
+            const QString& table = tables.at(i);
+            result.rowCounts.insert(
+                table, check.scalar(QStringLiteral("select count(*) from \"%1\"").arg(table)).toLongLong());
+            report(progress, 70 + 30 * (i + 1) / tables.size(), QStringLiteral("A mentés ellenőrzése: %1").arg(table));
+        }
+        check.close();
+    } catch (const db::DbError& e) {
+        throw BackupError(kVerifyStep, QStringLiteral("a mentett adatbázis nem olvasható: %1").arg(e.message()));
+    }
+    for (const QString& table : expectedTables) {
+        if (!result.rowCounts.contains(table))
+            throw BackupError(kVerifyStep, QStringLiteral("a mentett adatbázisból hiányzik a(z) %1 tábla.").arg(table));
+    }
+    return result;
+}
+
 } // namespace
 
 QString databaseFile(const platform::Folders& folders, const db::Connection& connection)
@@ -306,86 +387,12 @@ QString makeArchive(db::Connection& connection, const QString& databaseFile, con
 
 Verification verifyArchive(const QString& archive, const QStringList& expectedTables, const Progress& progress)
 {
-    Verification result;
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!za) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        throw BackupError(kVerifyStep, QStringLiteral("a(z) %1 fájl nem nyitható meg: %2").arg(native(archive), text));
-    }
-    std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, [](zip_t* z) { zip_discard(z); });
-    if (zip_get_num_entries(za, 0) != 1)
-        throw BackupError(kVerifyStep,
-            QStringLiteral("a(z) %1 fájlban nem egy fájl van, hanem %2.")
-                .arg(native(archive))
-                .arg(zip_get_num_entries(za, 0)));
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(za, 0, 0, &stat) < 0)
-        throw BackupError(kVerifyStep, QString::fromLocal8Bit(zip_strerror(za)));
-    result.entryName = QString::fromLatin1(stat.name);
-
     QTemporaryDir work(QFileInfo(archive).absoluteDir().filePath(QStringLiteral("zentar-ellenorzes-XXXXXX")));
     if (!work.isValid())
         throw BackupError(kVerifyStep,
             QStringLiteral("a(z) %1 mappába nem lehet írni: %2")
                 .arg(native(QFileInfo(archive).absolutePath()), work.errorString()));
-    const QString unpacked = work.filePath(QStringLiteral("ELLENORZES.FDB"));
-    {
-        zip_file_t* entry = zip_fopen_index(za, 0, 0);
-        if (!entry)
-            throw BackupError(kVerifyStep, QString::fromLocal8Bit(zip_strerror(za)));
-        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> entryGuard(entry, zip_fclose);
-        QFile out(unpacked);
-        if (!out.open(QIODevice::WriteOnly))
-            throw BackupError(
-                kVerifyStep, QStringLiteral("a(z) %1 fájl nem írható: %2").arg(native(unpacked), out.errorString()));
-        QByteArray buffer(int(kChunk), Qt::Uninitialized);
-        zip_uint64_t done = 0;
-        for (;;) {
-            const zip_int64_t n = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
-            if (n < 0) // a damaged entry, its checksum included
-                throw BackupError(kVerifyStep,
-                    QStringLiteral("a(z) %1 fájl sérült: %2")
-                        .arg(native(archive), QString::fromLocal8Bit(zip_file_strerror(entry))));
-            if (n == 0)
-                break;
-            if (out.write(buffer.constData(), n) != n)
-                throw BackupError(kVerifyStep,
-                    QStringLiteral("a(z) %1 fájl nem írható: %2").arg(native(unpacked), out.errorString()));
-            done += zip_uint64_t(n);
-            if (stat.size > 0)
-                report(progress, int(70 * done / stat.size), QStringLiteral("A mentés ellenőrzése: kicsomagolás..."));
-        }
-        if (done != stat.size)
-            throw BackupError(kVerifyStep, QStringLiteral("a(z) %1 fájl hiányos.").arg(native(archive)));
-    }
-
-    report(progress, 70, QStringLiteral("A mentés ellenőrzése: a táblák olvasása..."));
-    db::Connection check;
-    try {
-        db::ConnectionSettings settings;
-        settings.databasePath = unpacked;
-        check.open(settings);
-        const QStringList tables = tableNames(check);
-        for (int i = 0; i < tables.size(); ++i) {
-            const QString& table = tables.at(i);
-            result.rowCounts.insert(
-                table, check.scalar(QStringLiteral("select count(*) from \"%1\"").arg(table)).toLongLong());
-            report(progress, 70 + 30 * (i + 1) / tables.size(), QStringLiteral("A mentés ellenőrzése: %1").arg(table));
-        }
-        check.close();
-    } catch (const db::DbError& e) {
-        throw BackupError(kVerifyStep, QStringLiteral("a mentett adatbázis nem olvasható: %1").arg(e.message()));
-    }
-    for (const QString& table : expectedTables) {
-        if (!result.rowCounts.contains(table))
-            throw BackupError(kVerifyStep, QStringLiteral("a mentett adatbázisból hiányzik a(z) %1 tábla.").arg(table));
-    }
-    return result;
+    return unpackAndCheck(archive, work.filePath(QStringLiteral("ELLENORZES.FDB")), expectedTables, progress);
 }
 
 void copyArchive(const QString& archive, const QString& target)
@@ -420,6 +427,160 @@ void copyArchive(const QString& archive, const QString& target)
     if (!out.commit())
         throw BackupError(
             kTargetStep, QStringLiteral("a(z) %1 fájl nem írható: %2").arg(native(target), out.errorString()));
+}
+
+// ---- Restore -------------------------------------------------------------------------------
+
+namespace {
+
+const QString kRestoreVerifyStep = QStringLiteral("az archívum ellenőrzése");
+const QString kInUseStep = QStringLiteral("az adatbázis használatban van");
+const QString kSwapStep = QStringLiteral("az adatbázis cseréje");
+const QString kOpenStep = QStringLiteral("a visszatöltött adatbázis megnyitása");
+
+bool renameFile(const QString& from, const QString& to, QString* error)
+{
+    std::error_code code;
+    std::filesystem::rename(std::filesystem::path(from.toStdWString()), std::filesystem::path(to.toStdWString()), code);
+    if (code && error)
+        *error = QString::fromLocal8Bit(code.message().c_str());
+    return !code;
+}
+
+QString inUseDetail(const QString& databaseFile)
+{
+    return QStringLiteral("a(z) %1 adatbázist egy másik program (például a Zentar ablakai) nyitva tartja. Zárja be, "
+                          "és indítsa újra a visszatöltést.")
+        .arg(native(databaseFile));
+}
+
+} // namespace
+
+bool isInUseMessage(const QString& engineMessage)
+{
+    return engineMessage.contains(QLatin1String("already opened"), Qt::CaseInsensitive)
+        || engineMessage.contains(QLatin1String("\"lock\" operation"), Qt::CaseInsensitive)
+        || engineMessage.contains(QLatin1String("being used by another process"), Qt::CaseInsensitive);
+}
+
+QStringList coreTables()
+{
+    return { QStringLiteral("KOLCSON"), QStringLiteral("KONYV"), QStringLiteral("KONYVTAR"), QStringLiteral("KPLD"),
+        QStringLiteral("OLVASO") };
+}
+
+QString keptNameFor(const QString& databaseFile, const QDateTime& when)
+{
+    const QFileInfo info(databaseFile);
+    const QString stamp = when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QString name = info.absoluteDir().filePath(info.completeBaseName() + QLatin1Char('-') + stamp + suffix);
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = info.absoluteDir().filePath(
+            info.completeBaseName() + QLatin1Char('-') + stamp + QLatin1Char('-') + QString::number(n) + suffix);
+    return name;
+}
+
+Restored restoreArchive(
+    const QString& archive, const QString& databaseFile, const QDateTime& now, const Progress& progress)
+{
+    Restored result;
+    const QFileInfo target(databaseFile);
+    result.databaseFile = target.absoluteFilePath();
+    if (!QFileInfo(archive).isFile())
+        throw RestoreError(kRestoreVerifyStep, QStringLiteral("nincs ilyen fájl: %1").arg(native(archive)));
+    if (!target.absoluteDir().exists())
+        throw RestoreError(kSwapStep, QStringLiteral("nincs ilyen mappa: %1").arg(native(target.absolutePath())));
+
+    // Unpacked beside the database: the same disk, so it is moved into place, never copied.
+    QTemporaryDir work(target.absoluteDir().filePath(QStringLiteral("zentar-visszatoltes-XXXXXX")));
+    if (!work.isValid())
+        throw RestoreError(kRestoreVerifyStep,
+            QStringLiteral("a(z) %1 mappába nem lehet írni: %2")
+                .arg(native(target.absolutePath()), work.errorString()));
+    const QString unpacked
+        = work.filePath(target.fileName().isEmpty() ? QStringLiteral("ZENTAR3.FDB") : target.fileName());
+    try {
+        result.verification = unpackAndCheck(archive, unpacked, coreTables(),
+            [&progress](int percent, const QString& status) { report(progress, percent * 80 / 100, status); });
+    } catch (const BackupError& e) {
+        throw RestoreError(kRestoreVerifyStep, e.detail());
+    }
+
+    // Nobody else may have the current database open. The embedded engine gives a program the file
+    // for itself, so a connection that opens holds it until the swap; another program's
+    // connection shows up in the monitoring table (a server, or an engine that shares files).
+    report(progress, 85, QStringLiteral("Az adatbázis ellenőrzése: használja-e más program..."));
+    const bool hadDatabase = target.exists();
+    db::Connection guard;
+    if (hadDatabase) {
+        try {
+            db::ConnectionSettings settings;
+            settings.databasePath = result.databaseFile;
+            guard.open(settings);
+            const int others = guard
+                                   .scalar(QStringLiteral("select count(*) from mon$attachments where "
+                                                          "mon$attachment_id <> current_connection and "
+                                                          "coalesce(mon$system_flag, 0) = 0"))
+                                   .toInt();
+            if (others > 0)
+                throw RestoreError(kInUseStep, inUseDetail(databaseFile));
+        } catch (const db::DbError& e) {
+            if (isInUseMessage(e.message()))
+                throw RestoreError(kInUseStep, inUseDetail(databaseFile));
+            // A damaged database that does not open any more is what a restore is for.
+            guard.close();
+        }
+    }
+
+    report(progress, 90, QStringLiteral("Az adatbázis cseréje..."));
+#ifdef Q_OS_WIN
+    guard.close(); // an open file cannot be renamed there
+#endif
+    QString error;
+    if (hadDatabase) {
+        result.keptFile = keptNameFor(result.databaseFile, now);
+        if (!renameFile(result.databaseFile, result.keptFile, &error))
+            throw RestoreError(
+                kSwapStep, QStringLiteral("a(z) %1 fájl nem nevezhető át: %2").arg(native(result.databaseFile), error));
+    }
+    auto putBack = [&]() -> QString {
+        QFile::remove(result.databaseFile);
+        if (result.keptFile.isEmpty())
+            return {};
+        QString backError;
+        if (!renameFile(result.keptFile, result.databaseFile, &backError))
+            return QStringLiteral(" A korábbi adatbázis nem került vissza a helyére (%1), most ezen a néven van: %2")
+                .arg(backError, native(result.keptFile));
+        return QStringLiteral(" A korábbi adatbázis visszakerült a helyére.");
+    };
+    if (!renameFile(unpacked, result.databaseFile, &error)) {
+        const QString back = putBack();
+        throw RestoreError(kSwapStep,
+            QStringLiteral("a visszatöltött adatbázis nem tehető a(z) %1 helyére: %2.%3")
+                .arg(native(result.databaseFile), error, back));
+    }
+    guard.close();
+
+    report(progress, 95, QStringLiteral("A visszatöltött adatbázis megnyitása..."));
+    try {
+        db::Connection check;
+        db::ConnectionSettings settings;
+        settings.databasePath = result.databaseFile;
+        check.open(settings);
+        const QStringList tables = tableNames(check);
+        for (const QString& table : coreTables()) {
+            if (!tables.contains(table))
+                throw db::DbError(QStringLiteral("hiányzik a(z) %1 tábla.").arg(table));
+        }
+        check.scalar(QStringLiteral("select count(*) from konyv"));
+        check.close();
+    } catch (const db::DbError& e) {
+        const QString back = putBack();
+        throw RestoreError(kOpenStep, e.message() + back);
+    }
+    report(progress, 100, QStringLiteral("A visszatöltés elkészült: %1").arg(native(result.databaseFile)));
+    return result;
 }
 
 } // namespace zentar::shell::backup

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -83,5 +84,54 @@ void copyArchive(const QString& archive, const QString& target);
 
 // The tables of a database (not views, not the engine's own), in name order.
 QStringList tableNames(db::Connection& connection);
+
+// ---- Restore -------------------------------------------------------------------------------
+
+// A restore step that failed; message() is the Hungarian text: "A visszatöltés nem sikerült
+// (<step>): <reason>".
+class RestoreError : public std::runtime_error {
+public:
+    RestoreError(const QString& step, const QString& detail)
+        : std::runtime_error(detail.toStdString())
+        , step_(step)
+        , detail_(detail)
+    {
+    }
+    const QString& step() const { return step_; }
+    QString message() const { return QStringLiteral("A visszatöltés nem sikerült (%1): %2").arg(step_, detail_); }
+
+private:
+    QString step_;
+    QString detail_;
+};
+
+// True when the engine's message says that another program has the database file open (the
+// embedded engine lets one program at a time open a file).
+bool isInUseMessage(const QString& engineMessage);
+
+// The tables every archive of this program's database holds.
+QStringList coreTables();
+
+struct Restored {
+    QString databaseFile; // where the archived database now is
+    QString keptFile; // the database it replaced, under its dated name; empty when there was none
+    Verification verification;
+};
+
+// The name the replaced database is kept under beside it: "ZENTAR3-20240315-174500.FDB".
+QString keptNameFor(const QString& databaseFile, const QDateTime& when);
+
+// Puts the database of `archive` in place of `databaseFile` (a file on this machine):
+// 1. the archive's entry is unpacked beside the database and verified as verifyArchive does (it
+//    must hold the core tables);
+// 2. when another program has the database open, nothing is changed (this program holds the file
+//    from then until the swap, so nobody opens it in between);
+// 3. the current database is kept beside it under keptNameFor(), and the unpacked one takes its
+//    place;
+// 4. the restored database is opened and its tables read; when it does not open, the kept one is
+//    put back.
+// Throws RestoreError naming the step; the current database stays as it was on any failure.
+Restored restoreArchive(
+    const QString& archive, const QString& databaseFile, const QDateTime& now, const Progress& progress = {});
 
 } // namespace zentar::shell::backup
