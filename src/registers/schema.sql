@@ -69,8 +69,7 @@ create table csoplkvgy (
   ar double precision,
   pnem varchar(10),
   tetelsz varchar(20),
-  palyazat varchar(5),
-  unique (ev, sorszam)
+  palyazat varchar(5)
 );
 create index csoplkvgy_ev_nev on csoplkvgy (ev, nev);
 create descending index csoplkvgy_sorszam_desc on csoplkvgy (sorszam);
@@ -106,8 +105,7 @@ create table csoplkvt (
   ifj integer,
   ar double precision,
   pnem varchar(3),
-  tetelsz varchar(20),
-  unique (ev, sorszam)
+  tetelsz varchar(20)
 );
 create index csoplkvt_ev_nev on csoplkvt (ev, nev);
 create descending index csoplkvt_sorszam_desc on csoplkvt (sorszam);

@@ -83,6 +83,8 @@ TEST_F(WorkstationTest, KeyTakenByAnotherWorkstationBeforeTheSaveIsAllocatedAgai
     EXPECT_EQ(db.scalar("select count(*) from ceg").toInt(), 2);
 }
 
+// The group register of accessions has no key constraint (an undated entry starts its numbers
+// again): the key lock alone keeps two workstations from one number.
 TEST_F(WorkstationTest, RegisterNumberedPerYearIsAllocatedAgainWithinItsYear)
 {
     openOther();
@@ -133,6 +135,7 @@ TEST_F(WorkstationTest, KeyLockMakesTheOtherWorkstationWaitForTheCommit)
 {
     openOther();
     std::atomic<bool> committed = false;
+    bool waitedForTheCommit = false;
     int theirs = 0;
     std::thread thread;
     {
@@ -145,6 +148,7 @@ TEST_F(WorkstationTest, KeyLockMakesTheOtherWorkstationWaitForTheCommit)
             connection.open(db.settings());
             Transaction theirTransaction(connection);
             theirs = nextKey(connection, "ceg", "id");
+            waitedForTheCommit = committed;
             theirTransaction.commit();
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -152,41 +156,41 @@ TEST_F(WorkstationTest, KeyLockMakesTheOtherWorkstationWaitForTheCommit)
         transaction.commit();
     }
     thread.join();
-    EXPECT_TRUE(committed);
+    EXPECT_TRUE(waitedForTheCommit);
     EXPECT_EQ(theirs, 2);
 }
 
 TEST_F(WorkstationTest, OlderDatabaseGainsItsMissingKeyConstraintUnlessKeysRepeat)
 {
-    const auto hasUniqueKey = [&] {
-        return db.scalar("select count(*) from rdb$relation_constraints where rdb$relation_name = 'CSOPLKVGY' "
-                         "and rdb$constraint_type = 'UNIQUE'")
-                   .toInt()
-            > 0;
+    // An older database whose inter-library register lost its key.
+    const auto constraintOf = [&](const char* type) {
+        return db
+            .scalar("select rdb$constraint_name from rdb$relation_constraints "
+                    "where rdb$relation_name = 'KVKOZI1' and rdb$constraint_type = ?",
+                { type })
+            .toString()
+            .trimmed();
     };
-    const QString constraint = db.scalar("select rdb$constraint_name from rdb$relation_constraints "
-                                         "where rdb$relation_name = 'CSOPLKVGY' and rdb$constraint_type = 'UNIQUE'")
-                                   .toString()
-                                   .trimmed();
-    ASSERT_FALSE(constraint.isEmpty());
-    db.exec(QStringLiteral("alter table csoplkvgy drop constraint %1").arg(constraint));
-    db.exec("insert into csoplkvgy (ev, sorszam) values (2024, 1)");
-    db.exec("insert into csoplkvgy (ev, sorszam) values (2024, 1)");
-    db.exec("insert into csoplkvgy (ev, sorszam) values (2023, 1)");
+    const QString key = constraintOf("PRIMARY KEY");
+    ASSERT_FALSE(key.isEmpty());
+    db.exec(QStringLiteral("alter table kvkozi1 drop constraint %1").arg(key));
+    db.exec("insert into kvkozi1 (ev, sorszam) values ('2024', 1)");
+    db.exec("insert into kvkozi1 (ev, sorszam) values ('2024', 1)");
+    db.exec("insert into kvkozi1 (ev, sorszam) values ('2023', 1)");
 
-    // Two lots under one number: nothing is added, and the message names them.
+    // Two entries under one number: nothing is added, and the message names them.
     try {
         test::modules().schema.apply(db);
         ADD_FAILURE() << "repeated keys were not reported";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains("csoplkvgy (ev, sorszam): 2024, 1 — 2 sor")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("kvkozi1 (ev, sorszam): 2024, 1 — 2 sor")) << e.message().toStdString();
     }
-    EXPECT_FALSE(hasUniqueKey());
+    EXPECT_TRUE(constraintOf("UNIQUE").isEmpty());
 
-    db.exec("update csoplkvgy set sorszam = 2 where ev = 2024 and sorszam = 1 rows 1");
+    db.exec("update kvkozi1 set sorszam = 2 where ev = '2024' and sorszam = 1 rows 1");
     test::modules().schema.apply(db);
-    EXPECT_TRUE(hasUniqueKey());
-    EXPECT_THROW(db.exec("insert into csoplkvgy (ev, sorszam) values (2023, 1)"), DbError);
+    EXPECT_EQ(constraintOf("UNIQUE"), "KVKOZI1_KULCS");
+    EXPECT_THROW(db.exec("insert into kvkozi1 (ev, sorszam) values ('2023', 1)"), DbError);
 }
 
 // The reader as one workstation's form holds it.
@@ -290,7 +294,7 @@ struct Workstation {
             copies.open();
             const circulation::CirculationSession deskSession { QStringLiteral("Felnőtt"), tag, QDate(2024, 3, 15), {},
                 {} };
-            circulation::Desk desk(connection, dialogs, deskSession);
+            circulation::lending::Desk desk(connection, dialogs, deskSession);
             for (int i = 1; i <= count; ++i) {
                 const QString n = QString::number(i);
                 books.append();
@@ -309,7 +313,7 @@ struct Workstation {
                 rules.stamp(copies, record.value("id").toInt());
                 copies.apply([&](const QVariantMap& copy) { rules.updateInventoryLine(copy, record, false); });
 
-                circulation::Copy copy;
+                circulation::lending::Copy copy;
                 copy.docType = QStringLiteral("Könyv");
                 copy.barcode = tag + n;
                 copy.title = tag + " cím " + n;
@@ -327,7 +331,6 @@ struct Workstation {
 TEST_F(WorkstationTest, TwoWorkstationsSavingAtTheSameTimeNeverClash)
 {
     constexpr int kEach = 500;
-    const QString own = catalogue::book::readOwnLibraryCode(db);
     Workstation a { "A", db.settings(), kEach, {}, {} };
     Workstation b { "B", db.settings(), kEach, {}, {} };
     int id = 1;
@@ -361,11 +364,11 @@ TEST_F(WorkstationTest, TwoWorkstationsSavingAtTheSameTimeNeverClash)
     // Copies: one per record, inventory numbers of one type and owner never twice, one
     // inventory-book line each.
     EXPECT_EQ(db.scalar("select count(*) from kpld").toInt(), 2 * kEach);
-    EXPECT_EQ(db.scalar("select count(distinct lszam) from kpld where doktipus = 'Könyv' and "
-                        "coalesce(tulaj, '') = ?",
-                    { own })
+    EXPECT_EQ(db.scalar("select count(*) from (select doktipus, tulaj, lszam from kpld "
+                        "group by doktipus, tulaj, lszam having count(*) > 1)")
                   .toInt(),
-        2 * kEach);
+        0);
+    EXPECT_EQ(db.scalar("select count(distinct lszam) from kpld").toInt(), 2 * kEach);
     EXPECT_EQ(db.scalar("select count(*) from lkonyv").toInt(), 2 * kEach);
     EXPECT_EQ(db.scalar("select count(distinct lszam) from lkonyv").toInt(), 2 * kEach);
     // Loans: every copy once, with its lending event.
