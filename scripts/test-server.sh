@@ -14,17 +14,19 @@ cd "$dir" || exit 1
 export QT_QPA_PLATFORM=offscreen
 
 server_dir="$(mktemp -d "${TMPDIR:-/tmp}/zentar-fbserver.XXXXXX")"
-trap '"$root/scripts/firebird-server.sh" stop "$server_dir/server"' EXIT INT TERM
+trap '"$root/scripts/firebird-server.sh" stop "$server_dir/server"; rm -rf "$server_dir"' EXIT
+trap 'exit 130' INT TERM
 if ! server="$("$root/scripts/firebird-server.sh" start "$server_dir/server")"; then
   echo "Nem indítható Firebird szerver: az adatbázis-tesztek szerveren nem futnak." >&2
   exit 0
 fi
 echo "Adatbázis-tesztek a Firebird szerveren: $server"
 
-selection=()
+selection=(-LE benchmark)
 if [ -n "$list" ]; then
-  # ctest selects by number: the numbers of the collected names.
-  numbers="$(ctest -N -LE benchmark | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p' \
+  # ctest selects by number: the numbers of the collected names (counted without a label filter,
+  # which would renumber them).
+  numbers="$(ctest -N | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p' \
     | awk 'NR == FNR { wanted[$0] = 1; next } ($2 in wanted) { printf "%s%s", sep, $1; sep = "," }' \
         <(sort -u "$list") -)"
   if [ -z "$numbers" ]; then
@@ -36,4 +38,4 @@ if [ -n "$list" ]; then
 fi
 
 ZENTAR_TEST_SERVER="$server" \
-  ctest --output-on-failure -j2 -LE benchmark "${selection[@]}"
+  ctest --output-on-failure -j2 "${selection[@]}"
