@@ -1,5 +1,7 @@
 #include "db/Connection.h"
 
+#include "db/TransactionParameters.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QRegularExpression>
@@ -76,6 +78,9 @@ void Connection::open(const ConnectionSettings& settings)
     if (!settings.isRemote())
         prepareEmbeddedEngine();
     settings_ = settings;
+    // Every transaction this program starts gets these parameters (see TransactionParameters.cpp).
+    if (transactionParameters().isEmpty())
+        throw DbError(QStringLiteral("Hiányoznak a tranzakciók paraméterei."));
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name_);
     if (!db_.isValid())
         throw DbError(QStringLiteral("A Firebird adatbázis-meghajtó (QIBASE) nem érhető el."));
@@ -104,7 +109,37 @@ void Connection::close()
     }
     transactionDepth_ = 0;
     statements_.clear();
+    keyLockDepth_ = 0;
     columnTypes_.clear();
+    keys_.clear();
+    hasKeyLockTable_.reset();
+}
+
+void Connection::rememberKey(const KeyAllocation& allocation)
+{
+    keys_.insert(allocation.table + QLatin1Char('.') + allocation.column, allocation);
+}
+
+const KeyAllocation* Connection::lastKey(const QString& table, const QString& column) const
+{
+    const auto it = keys_.constFind(table.toLower() + QLatin1Char('.') + column.toLower());
+    return it == keys_.constEnd() ? nullptr : &*it;
+}
+
+void Connection::forgetKey(const QString& table, const QString& column)
+{
+    keys_.remove(table.toLower() + QLatin1Char('.') + column.toLower());
+}
+
+bool Connection::hasKeyLockTable()
+{
+    if (!hasKeyLockTable_) {
+        hasKeyLockTable_
+            = scalar(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'KULCSZAR'"))
+                  .toLongLong()
+            > 0;
+    }
+    return *hasKeyLockTable_;
 }
 
 bool Connection::isOpen() const
@@ -192,8 +227,10 @@ QSqlQuery Connection::exec(const QString& sql, const Params& params)
 {
     static const QRegularExpression ddl(QStringLiteral("^\\s*(create|alter|drop|recreate)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
-    if (!columnTypes_.isEmpty() && ddl.match(sql).hasMatch())
+    if ((!columnTypes_.isEmpty() || hasKeyLockTable_) && ddl.match(sql).hasMatch()) {
         columnTypes_.clear();
+        hasKeyLockTable_.reset();
+    }
     QSqlQuery query = prepare(sql);
     for (int i = 0; i < params.size(); ++i)
         query.bindValue(i, params.at(i));
@@ -249,10 +286,12 @@ void Connection::commit()
     if (transactionDepth_ > 1) {
         exec(QStringLiteral("release savepoint zentar_%1").arg(transactionDepth_ - 1));
         --transactionDepth_;
+        keyLockDepth_ = qMin(keyLockDepth_, transactionDepth_);
         return;
     }
     transactionDepth_ = 0;
     statements_.clear(); // prepared within the transaction that ends now
+    keyLockDepth_ = 0;
     if (!db_.commit()) {
         // A commit the engine refused leaves nothing half-done behind: the whole transaction
         // is rolled back, and later statements commit on their own again.
@@ -268,18 +307,22 @@ void Connection::rollback()
         return;
     if (transactionDepth_ > 1) {
         --transactionDepth_;
+        if (keyLockDepth_ > transactionDepth_)
+            keyLockDepth_ = 0;
         try {
             exec(QStringLiteral("rollback to savepoint zentar_%1").arg(transactionDepth_));
         } catch (const DbError&) {
             // The savepoint is gone with the whole transaction: roll that back.
             transactionDepth_ = 0;
             statements_.clear();
+            keyLockDepth_ = 0;
             db_.rollback();
         }
         return;
     }
     transactionDepth_ = 0;
     statements_.clear();
+    keyLockDepth_ = 0;
     db_.rollback();
 }
 

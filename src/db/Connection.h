@@ -28,8 +28,20 @@ struct ConnectionSettings {
 using Params = QVariantList;
 using NamedParams = QVariantMap;
 
+// A key handed out by nextKey: where it came from and how to allocate it again.
+struct KeyAllocation {
+    QString table; // lower case
+    QString column; // lower case
+    QString condition;
+    Params params;
+    qlonglong value = 0;
+};
+
 // The one connection every window shares. Outside a Transaction each statement commits at once.
 // Every value reaches the engine as a bound parameter; failures throw DbError.
+// Every transaction is read committed with record versions and waits at most a few seconds for a
+// row another workstation holds (db/TransactionParameters.h), so a window that shows rows holds
+// nothing open and a read never blocks another workstation's writes.
 class Connection {
 public:
     Connection();
@@ -70,6 +82,17 @@ public:
     // small statement's time preparing it. No caller may still read the result of a statement
     // while the same text runs again; the bulk paths that switch it on read every result first.
     void setReuseStatements(bool on);
+    // The last key nextKey allocated for table.column on this connection, if any.
+    void rememberKey(const KeyAllocation& allocation);
+    const KeyAllocation* lastKey(const QString& table, const QString& column) const;
+    // The key has been written: the same value typed later is no allocation.
+    void forgetKey(const QString& table, const QString& column);
+    // Whether the database has the key lock table (`kulcszar`), asked once per connection.
+    bool hasKeyLockTable();
+    // Whether the open transaction holds the key lock (taken at this level or an inner one that
+    // was kept); a rollback below the level that took it lets it go.
+    bool holdsKeyLock() const { return keyLockDepth_ > 0 && keyLockDepth_ <= transactionDepth_; }
+    void setKeyLockHeld() { keyLockDepth_ = transactionDepth_; }
 
     // The type of table.column from the database's metadata, read once per table (forgotten
     // when a statement changes the schema); nothing for an unknown table or column.
@@ -86,6 +109,9 @@ private:
     QHash<QString, QHash<QString, ColumnType>> columnTypes_;
     bool reuseStatements_ = false;
     QHash<QString, QSqlQuery> statements_; // while reuse is on and a transaction is open
+    QHash<QString, KeyAllocation> keys_;
+    std::optional<bool> hasKeyLockTable_;
+    int keyLockDepth_ = 0;
 };
 
 // Runs a block in one transaction: committed by commit(), rolled back when left otherwise

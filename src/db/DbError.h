@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+#include <functional>
 #include <stdexcept>
 
 namespace zentar::db {
@@ -18,6 +20,27 @@ public:
 private:
     QString message_;
     QString statement_;
+};
+
+// A save refused because another workstation changed (or deleted) the row since it was read:
+// nothing was written. reload() reads the stored row into the row set that refused it, dropping
+// the typed changes (Dialogs::showDbError offers it).
+class RowChanged : public DbError {
+public:
+    RowChanged(const QString& message, std::function<void()> reload)
+        : DbError(message)
+        , reload_(std::move(reload))
+    {
+    }
+
+    void reload() const
+    {
+        if (reload_)
+            reload_();
+    }
+
+private:
+    std::function<void()> reload_;
 };
 
 } // namespace zentar::db

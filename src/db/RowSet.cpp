@@ -1,6 +1,10 @@
 #include "db/RowSet.h"
 
+#include "db/Keys.h"
+
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSqlField>
 #include <QSqlRecord>
 
 namespace zentar::db {
@@ -30,6 +34,40 @@ QStringList namedParameters(const QString& sql)
     return names;
 }
 
+namespace {
+
+// The condition of an update statement ("kod=:old_kod" of "update ... where kod=:old_kod").
+QString whereClause(const QString& updateSql)
+{
+    static const QRegularExpression where(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
+    qsizetype at = -1;
+    auto it = where.globalMatch(updateSql);
+    while (it.hasNext())
+        at = it.next().capturedEnd();
+    return at < 0 ? QString() : updateSql.mid(at).trimmed();
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+} // namespace
+
+QString RowSet::changedElsewhereMessage()
+{
+    return QStringLiteral("Ezt a rekordot a betöltése óta máshol (egy másik munkahelyen vagy ablakban) "
+                          "módosították. A módosításai nem lettek mentve, hogy a másik változtatás ne vesszen el.");
+}
+
+QString RowSet::deletedElsewhereMessage()
+{
+    return QStringLiteral("Ezt a rekordot a betöltése óta máshol (egy másik munkahelyen vagy ablakban) "
+                          "törölték. A módosításai nem lettek mentve.");
+}
+
 RowSet::RowSet(Connection& connection, QObject* parent)
     : QObject(parent)
     , connection_(connection)
@@ -46,9 +84,14 @@ void RowSet::load()
 {
     QSqlQuery query = connection_.exec(selectSql_, selectParams_);
     columns_.clear();
+    tableColumns_.clear();
+    const QString target = table();
     const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
+    for (int i = 0; i < record.count(); ++i) {
         columns_ << record.fieldName(i).toLower();
+        if (!target.isEmpty() && record.field(i).tableName().trimmed().toLower() == target)
+            tableColumns_ << columns_.last();
+    }
     rows_.clear();
     while (query.next())
         rows_ << rowToMap(query);
@@ -82,6 +125,27 @@ void RowSet::refresh()
     load();
     current_ = rows_.isEmpty() ? -1 : qBound(0, old, count() - 1);
     emit reloaded();
+    emit currentChanged(current_);
+}
+
+void RowSet::reloadCurrent()
+{
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    dropBuffer();
+    if (current_ < 0 || current_ >= count())
+        return;
+    const auto stored = storedRow(rows_.at(current_));
+    if (!stored) {
+        rows_.removeAt(current_);
+        if (current_ >= count())
+            current_ = count() - 1;
+    } else {
+        for (auto it = stored->cbegin(); it != stored->cend(); ++it)
+            rows_[current_].insert(it.key(), it.value());
+    }
     emit currentChanged(current_);
 }
 
@@ -242,15 +306,12 @@ void RowSet::apply(const std::function<void(const QVariantMap& row)>& alongside)
     } else {
         return;
     }
-    {
-        Transaction transaction(connection_);
-        if (state_ == State::Insert)
-            execWrite(insertSql_, buffer_, {});
-        else
-            execWrite(updateSql_, buffer_, rows_.at(current_));
-        if (alongside)
-            alongside(buffer_);
-        transaction.commit();
+    const QVariantMap typed = buffer_;
+    try {
+        write(alongside);
+    } catch (...) {
+        buffer_ = typed; // keys allocated again for a write that failed are not kept
+        throw;
     }
     if (state_ == State::Insert) {
         rows_ << buffer_;
@@ -262,6 +323,116 @@ void RowSet::apply(const std::function<void(const QVariantMap& row)>& alongside)
     setState(State::Browse);
     setModified(false);
     emit currentChanged(current_);
+}
+
+void RowSet::write(const std::function<void(const QVariantMap& row)>& alongside)
+{
+    for (int attempt = 1;; ++attempt) {
+        Transaction transaction(connection_);
+        try {
+            if (state_ == State::Insert) {
+                claimAllocatedKeys();
+                execWrite(insertSql_, buffer_, {});
+            } else {
+                refuseWhenChangedElsewhere();
+                execWrite(updateSql_, buffer_, rows_.at(current_));
+            }
+            if (alongside)
+                alongside(buffer_);
+            // What is stored now (what the statements and the writes alongside made of the row) is
+            // what the next save compares with.
+            if (const auto stored = storedRow(buffer_); stored && !stored->isEmpty()) {
+                for (auto it = stored->cbegin(); it != stored->cend(); ++it)
+                    buffer_.insert(it.key(), it.value());
+            }
+            transaction.commit();
+            if (state_ == State::Insert) {
+                for (auto it = buffer_.cbegin(); it != buffer_.cend(); ++it) {
+                    const KeyAllocation* allocation = connection_.lastKey(table(), it.key());
+                    if (allocation && it.value().toLongLong() == allocation->value)
+                        connection_.forgetKey(allocation->table, allocation->column);
+                }
+            }
+            return;
+        } catch (const DbError& error) {
+            if (attempt >= kKeyAttempts || !isKeyClash(error))
+                throw;
+            // Another workstation took a key meanwhile: the savepoint goes, keys are allocated again.
+        }
+    }
+}
+
+void RowSet::claimAllocatedKeys()
+{
+    const QString target = table();
+    for (auto it = buffer_.begin(); it != buffer_.end(); ++it) {
+        const KeyAllocation* allocation = connection_.lastKey(target, it.key());
+        bool isNumber = false;
+        const qlonglong value = it.value().toLongLong(&isNumber);
+        if (!allocation || !isNumber || value != allocation->value)
+            continue;
+        // The key was allocated before this transaction: under the key lock nobody else allocates,
+        // so a key still free now stays free until the commit.
+        lockKeys(connection_);
+        QString sql = QStringLiteral("select first 1 1 from %1 where %2 = ?").arg(target, it.key());
+        Params params { value };
+        if (!allocation->condition.isEmpty()) {
+            sql += QStringLiteral(" and (%1)").arg(allocation->condition);
+            params += allocation->params;
+        }
+        if (!connection_.scalar(sql, params).isValid())
+            continue;
+        const KeyAllocation again = *allocation;
+        it.value() = nextKey(connection_, again.table, again.column, again.condition, again.params);
+        emit valueChanged(it.key());
+    }
+}
+
+std::optional<QVariantMap> RowSet::storedRow(const QVariantMap& values)
+{
+    const QString where = whereClause(updateSql_);
+    const QString target = table();
+    QStringList columns;
+    for (const QString& column : tableColumns_) {
+        if (connection_.columnType(target, column))
+            columns << column;
+    }
+    if (where.isEmpty() || target.isEmpty() || columns.isEmpty())
+        return QVariantMap();
+    const QString sql = QStringLiteral("select %1 from %2 where %3").arg(columns.join(QLatin1Char(',')), target, where);
+    NamedParams params;
+    for (const QString& name : namedParameters(sql)) {
+        const QString column = name.toLower();
+        params.insert(name, values.value(column.startsWith(QLatin1String("old_")) ? column.mid(4) : column));
+    }
+    QSqlQuery query = connection_.execNamed(sql, params);
+    if (!query.next())
+        return std::nullopt;
+    QVariantMap row = rowToMap(query);
+    if (query.next())
+        return QVariantMap(); // the condition does not name one row: nothing to compare
+    return row;
+}
+
+void RowSet::refuseWhenChangedElsewhere()
+{
+    const QVariantMap& loaded = rows_.at(current_);
+    const auto stored = storedRow(loaded);
+    QPointer<RowSet> self(this);
+    const auto reload = [self] {
+        if (self)
+            self->reloadCurrent();
+    };
+    if (!stored)
+        throw RowChanged(deletedElsewhereMessage(), reload);
+    // The columns this save writes: a change of another column elsewhere is kept by the update.
+    for (const QString& name : namedParameters(updateSql_)) {
+        const QString column = name.toLower();
+        if (column.startsWith(QLatin1String("old_")) || !stored->contains(column) || !loaded.contains(column))
+            continue;
+        if (!sameValue(loaded.value(column), stored->value(column)))
+            throw RowChanged(changedElsewhereMessage(), reload);
+    }
 }
 
 void RowSet::cancel()

@@ -21,6 +21,12 @@ namespace zentar::db {
 // range): a value that does not fit throws a DbError with a Hungarian message naming the field
 // (setCaption), nothing is written.
 //
+// Several workstations: an update first compares the row as it was read with the row as stored
+// now (the columns the update writes); when another workstation has changed or deleted it, the
+// save is refused with RowChanged and nothing is written. A new row whose key came from nextKey
+// gets that key checked again under the key lock, and a fresh one when another workstation has
+// taken it meanwhile; a write that still clashes on a key is run again with keys allocated afresh.
+//
 //   RowSet readers(db);
 //   readers.setSelect("select * from kvtaros where lower(nev) like ? order by nev", {likePrefix(text)});
 //   readers.setUpdateSql("update kvtaros set kod=:kod, nev=:nev where kod=:old_kod");
@@ -43,6 +49,9 @@ public:
     void open();
     // Runs the select again and keeps the current position where it can.
     void refresh();
+    // Drops the edit buffer and reads the current row as stored now (a row deleted meanwhile
+    // leaves the rows held); the rows of the select are not read again.
+    void reloadCurrent();
     bool isOpen() const { return open_; }
 
     int count() const { return int(rows_.size()); }
@@ -95,6 +104,10 @@ public:
     // (text too long, number out of range); empty when all fit. apply() refuses such a buffer.
     QString invalidValue() const;
 
+    // The messages of a save refused because another workstation changed or deleted the row.
+    static QString changedElsewhereMessage();
+    static QString deletedElsewhereMessage();
+
 signals:
     void currentChanged(int index);
     void stateChanged(zentar::db::RowSet::State state);
@@ -106,6 +119,13 @@ private:
     void load();
     void dropBuffer();
     void execWrite(const QString& sql, const QVariantMap& values, const QVariantMap& old);
+    void write(const std::function<void(const QVariantMap& row)>& alongside);
+    void claimAllocatedKeys();
+    // The stored row (the columns read straight from the written table), found by the update
+    // statement's where clause with `values` as the old values; nothing when it is gone, and an
+    // empty map when the row set cannot tell.
+    std::optional<QVariantMap> storedRow(const QVariantMap& values);
+    void refuseWhenChangedElsewhere();
     void setState(State state);
     void setModified(bool modified);
 
@@ -116,6 +136,7 @@ private:
     QString updateSql_;
     QString deleteSql_;
     QStringList columns_;
+    QStringList tableColumns_; // columns of the select read straight from table()
     QList<QVariantMap> rows_;
     QVariantMap buffer_;
     int current_ = -1;

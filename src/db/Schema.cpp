@@ -318,7 +318,112 @@ QSet<QString> SchemaRegistry::apply(Connection& connection) const
 
     createMissingTriggers(connection);
     seedDeliveredRows(connection, existingTables);
+    addMissingKeyConstraints(connection, created);
     return created;
+}
+
+QList<QStringList> SchemaRegistry::declaredKeys(const QString& table) const
+{
+    static const QRegularExpression columnKey(
+        QStringLiteral(R"(\bprimary\s+key\b|\bunique\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tableKey(
+        QStringLiteral(R"(^(?:constraint\s+\w+\s+)?(?:primary\s+key|unique)\s*\(([^)]*)\))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<QStringList> keys;
+    for (const SchemaScript& script : scripts_) {
+        for (const TableDefinition& definition : script.tables) {
+            if (definition.name != table)
+                continue;
+            for (int i = 0; i < definition.columnDefinitions.size(); ++i) {
+                if (columnKey.match(definition.columnDefinitions.at(i)).hasMatch())
+                    keys << QStringList { definition.columnNames.at(i) };
+            }
+            for (const QString& constraint : definition.constraints) {
+                if (const auto m = tableKey.match(constraint); m.hasMatch()) {
+                    QStringList columns;
+                    for (const QString& column : m.captured(1).split(QLatin1Char(',')))
+                        columns << column.trimmed().toLower();
+                    keys << columns;
+                }
+            }
+        }
+    }
+    return keys;
+}
+
+void SchemaRegistry::addMissingKeyConstraints(Connection& connection, const QSet<QString>& createdTables) const
+{
+    struct Missing {
+        QString table;
+        QStringList columns;
+    };
+    std::vector<Missing> missing;
+    for (const SchemaScript& script : scripts_) {
+        for (const TableDefinition& definition : script.tables) {
+            if (createdTables.contains(definition.name))
+                continue;
+            // The unique indexes the table has (primary keys and unique constraints among them), as
+            // sorted column lists.
+            QHash<QString, QStringList> indexes;
+            QSqlQuery query
+                = connection.exec(QStringLiteral("select i.rdb$index_name, s.rdb$field_name from rdb$indices i "
+                                                 "join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+                                                 "where i.rdb$relation_name = ? and i.rdb$unique_flag = 1"),
+                    { definition.name.toUpper() });
+            while (query.next())
+                indexes[query.value(0).toString().trimmed()] << query.value(1).toString().trimmed().toLower();
+            QList<QStringList> present;
+            for (QStringList columns : indexes) {
+                columns.sort();
+                present << columns;
+            }
+            for (const QStringList& key : declaredKeys(definition.name)) {
+                QStringList sorted = key;
+                sorted.sort();
+                if (!present.contains(sorted))
+                    missing.push_back({ definition.name, key });
+            }
+        }
+    }
+    if (missing.empty())
+        return;
+
+    QStringList duplicates;
+    for (const Missing& m : missing) {
+        const QString columns = m.columns.join(QStringLiteral(", "));
+        QStringList notNull;
+        for (const QString& column : m.columns)
+            notNull << column + QStringLiteral(" is not null");
+        const QList<QVariantMap> rows = connection.rows(
+            QStringLiteral("select first 5 %1, count(*) as db from %2 where %3 group by %1 having count(*) > 1")
+                .arg(columns, m.table, notNull.join(QStringLiteral(" and "))));
+        for (const QVariantMap& row : rows) {
+            QStringList values;
+            for (const QString& column : m.columns)
+                values << row.value(column).toString();
+            duplicates << QStringLiteral("%1 (%2): %3 — %4 sor")
+                              .arg(m.table, columns, values.join(QStringLiteral(", ")),
+                                  row.value(QStringLiteral("db")).toString());
+        }
+    }
+    if (!duplicates.isEmpty()) {
+        throw DbError(QStringLiteral("Az adatbázisban több sornak ugyanaz a kulcsa, ezért nem használható "
+                                     "biztonságosan több munkahelyről. Kérem, javíttassa ki ezeket a sorokat:\n")
+            + duplicates.join(QLatin1Char('\n')));
+    }
+    for (const Missing& m : missing) {
+        QString name = QStringLiteral("%1_kulcs").arg(m.table);
+        for (int n = 2; connection
+                            .scalar(QStringLiteral("select count(*) from rdb$relation_constraints "
+                                                   "where rdb$constraint_name = ?"),
+                                { name.toUpper() })
+                            .toLongLong()
+             > 0;
+             ++n)
+            name = QStringLiteral("%1_kulcs%2").arg(m.table).arg(n);
+        connection.exec(QStringLiteral("alter table %1 add constraint %2 unique (%3)")
+                            .arg(m.table, name, m.columns.join(QStringLiteral(", "))));
+    }
 }
 
 } // namespace zentar::db

@@ -78,12 +78,20 @@ public:
     // and triggers (after every table, so they may read any folder's), and writes the delivered
     // rows (inserts and seeders) of every table that has not had them yet and is empty, in one
     // transaction that also records them in table `alapadat`; an interrupted first start is
-    // completed by the next one. Leaves every existing row alone. Returns the tables created.
+    // completed by the next one. Adds the key constraints an older database lacks
+    // (addMissingKeyConstraints). Leaves every existing row alone. Returns the tables created.
     QSet<QString> apply(Connection& connection) const;
+
+    // The key column sets (primary key or unique) the scripts declare for `table`, lower case.
+    QList<QStringList> declaredKeys(const QString& table) const;
 
 private:
     void seedDeliveredRows(Connection& connection, const QSet<QString>& existingTables) const;
     void createMissingTriggers(Connection& connection) const;
+    // Adds the declared key constraints an existing database lacks (as unique constraints), after
+    // making sure no two rows share such a key: when some do, nothing is added and DbError lists
+    // them (several workstations must not work on such a database).
+    void addMissingKeyConstraints(Connection& connection, const QSet<QString>& createdTables) const;
 
     std::vector<SchemaScript> scripts_;
     std::vector<std::pair<QString, Seeder>> seeders_;

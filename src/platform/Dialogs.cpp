@@ -12,6 +12,15 @@ namespace zentar::platform {
 
 void Dialogs::showDbError(const db::DbError& error)
 {
+    // A save refused because another workstation changed the row: offer its stored values.
+    if (const auto* changed = dynamic_cast<const db::RowChanged*>(&error)) {
+        if (question(changed->message() + QStringLiteral("\n\n") + reloadQuestion(), {},
+                Buttons(QMessageBox::Yes | QMessageBox::No), QMessageBox::Yes)
+            == QMessageBox::Yes) {
+            changed->reload();
+        }
+        return;
+    }
     this->error(error.message());
 }
 

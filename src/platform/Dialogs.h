@@ -48,7 +48,13 @@ public:
     {
         return question(text, title) == QMessageBox::Yes;
     }
+    // The engine's message in the error box; a save that another workstation's change refused
+    // (db::RowChanged) asks instead whether to load the stored row (reloadQuestion()).
     void showDbError(const db::DbError& error);
+    static QString reloadQuestion()
+    {
+        return QStringLiteral("Betölti a rekord most tárolt adatait? (Az Ön által beírt változtatások elvesznek.)");
+    }
 };
 
 // Message boxes and file dialogs on the screen, with Hungarian button texts.

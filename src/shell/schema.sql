@@ -136,3 +136,10 @@ create table keresstat (
   kerkt integer
 );
 create index keresstat_datum on keresstat (datum);
+
+-- The key lock: one row that a transaction allocating new keys updates first (db/Keys.h), so two
+-- workstations allocating at the same moment take turns and never hand out the same key.
+create table kulcszar (
+  id integer not null primary key
+);
+insert into kulcszar (id) values (1);

@@ -153,26 +153,30 @@ QString earlierWarning(const QString& list)
 int addLine(db::Connection& db, const NewLine& line)
 {
     const QVariantMap& f = line.found;
-    const int id = db::nextKey(db, QStringLiteral("selejtj"), QStringLiteral("id"));
     auto positive = [](const QVariant& v) { return !v.isNull() && v.toDouble() > 0 ? v : QVariant(); };
-    db.execNamed(insertSql(),
-        {
-            { QStringLiteral("id"), id },
-            { QStringLiteral("jegyzek"), line.list },
-            { QStringLiteral("doktipus"), line.type },
-            { QStringLiteral("lbetu"), line.letter.isEmpty() ? QVariant() : QVariant(line.letter) },
-            { QStringLiteral("lszam"), line.number > 0 ? QVariant(line.number) : QVariant() },
-            { QStringLiteral("lszam2"), positive(f.value(QStringLiteral("lszam2"))) },
-            { QStringLiteral("szerzo"), textOrNull(f.value(QStringLiteral("szerzo"))) },
-            { QStringLiteral("cim"), textOrNull(f.value(QStringLiteral("cim"))) },
-            { QStringLiteral("db"), line.count },
-            { QStringLiteral("ar"), positive(f.value(QStringLiteral("ar"))) },
-            { QStringLiteral("pnem"), textOrNull(f.value(QStringLiteral("pnem"))) },
-            { QStringLiteral("szakj"), textOrNull(f.value(QStringLiteral("szakj"))) },
-            { QStringLiteral("raktj"), textOrNull(f.value(QStringLiteral("raktj"))) },
-            { QStringLiteral("lhely"), textOrNull(f.value(QStringLiteral("lhely"))) },
-            { QStringLiteral("torles"), line.reason },
-        });
+    // Key and row in one transaction: another workstation adding a line meanwhile gets the next key.
+    int id = 0;
+    db::writeWithNewKeys(db, [&] {
+        id = db::nextKey(db, QStringLiteral("selejtj"), QStringLiteral("id"));
+        db.execNamed(insertSql(),
+            {
+                { QStringLiteral("id"), id },
+                { QStringLiteral("jegyzek"), line.list },
+                { QStringLiteral("doktipus"), line.type },
+                { QStringLiteral("lbetu"), line.letter.isEmpty() ? QVariant() : QVariant(line.letter) },
+                { QStringLiteral("lszam"), line.number > 0 ? QVariant(line.number) : QVariant() },
+                { QStringLiteral("lszam2"), positive(f.value(QStringLiteral("lszam2"))) },
+                { QStringLiteral("szerzo"), textOrNull(f.value(QStringLiteral("szerzo"))) },
+                { QStringLiteral("cim"), textOrNull(f.value(QStringLiteral("cim"))) },
+                { QStringLiteral("db"), line.count },
+                { QStringLiteral("ar"), positive(f.value(QStringLiteral("ar"))) },
+                { QStringLiteral("pnem"), textOrNull(f.value(QStringLiteral("pnem"))) },
+                { QStringLiteral("szakj"), textOrNull(f.value(QStringLiteral("szakj"))) },
+                { QStringLiteral("raktj"), textOrNull(f.value(QStringLiteral("raktj"))) },
+                { QStringLiteral("lhely"), textOrNull(f.value(QStringLiteral("lhely"))) },
+                { QStringLiteral("torles"), line.reason },
+            });
+    });
     return id;
 }
 

@@ -26,6 +26,9 @@ class IsbnImportTest : public DbTest {
 protected:
     void SetUp() override
     {
+        // The reference database is a file the test builds beside the library's database.
+        if (!test::testServer().isEmpty())
+            GTEST_SKIP() << "the reference database is built as a local file";
         DbTest::SetUp();
         data_ = test::sharedDataDir();
     }

@@ -50,6 +50,13 @@ QByteArray englishBook()
 
 class NetworkWindowTest : public DbTest {
 protected:
+    void SetUp() override
+    {
+        // The reference database is a file the test builds beside the library's database.
+        if (!test::testServer().isEmpty())
+            GTEST_SKIP() << "the reference database is built as a local file";
+        DbTest::SetUp();
+    }
     BookWindow* open(const char* action = menu::CatalogueBook) { return openWindow<BookWindow>(action); }
 
     void writeTargets(const QString& text)

@@ -3,12 +3,14 @@
 #include "circulation/CirculationWindow.h"
 #include "circulation/RegistrationTab.h"
 #include "circulation/ReservationsTab.h"
+#include "db/RowSet.h"
 #include "platform/MenuActions.h"
 #include "platform/RowSetGrid.h"
 #include "support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -152,6 +154,36 @@ TEST_F(CirculationTest, NewReadersGetPresetsAndTheNextKeys)
     EXPECT_EQ(stored("Tóth Éva").value("nyilvszam").toInt(), 17);
     EXPECT_EQ(stored("Tóth Éva").value("id").toInt(), 3);
     EXPECT_EQ(stored("Tóth Éva").value("avbeir").toDate(), QDate(2024, 3, 15));
+}
+
+TEST_F(CirculationTest, SaveOfAReaderChangedAtAnotherWorkstationIsRefusedAndOffersTheStoredRow)
+{
+    open();
+    registerReader("Kiss Anna", "A1");
+    // The other workstation has the same reader open, changes the telephone and saves first.
+    db::Connection other;
+    other.open(db.settings());
+    db::RowSet theirs(other);
+    theirs.setSelect("select * from olvaso where vonalkod = 'A1'");
+    theirs.setUpdateSql("update olvaso set tel=:tel where id=:old_id");
+    theirs.open();
+    theirs.setValue("tel", "06-1-555-1234");
+    theirs.apply();
+
+    type("nev", "Kiss Anna Mária");
+    dialogs.answer(QMessageBox::Yes);
+    click("btnSave");
+    ASSERT_EQ(dialogs.texts("question").size(), 1);
+    EXPECT_TRUE(dialogs.texts("question").first().startsWith(db::RowSet::changedElsewhereMessage()));
+    // Nothing of the first save is lost; "Igen" shows the stored reader.
+    EXPECT_EQ(stored("Kiss Anna").value("tel").toString(), "06-1-555-1234");
+    EXPECT_EQ(tab->form().text("nev"), "Kiss Anna");
+    EXPECT_EQ(tab->form().text("tel"), "06-1-555-1234");
+
+    // Typed again on the stored row, the save goes through and keeps the other's change.
+    type("nev", "Kiss Anna Mária");
+    click("btnSave");
+    EXPECT_EQ(stored("Kiss Anna Mária").value("tel").toString(), "06-1-555-1234");
 }
 
 TEST_F(CirculationTest, SaveChecksWriteNothingWhenTheyFail)

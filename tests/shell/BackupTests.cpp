@@ -54,6 +54,9 @@ class BackupTest : public test::DbTest {
 protected:
     void SetUp() override
     {
+        // A backup copies the database file on its own machine: a server's database is refused.
+        if (!test::testServer().isEmpty())
+            GTEST_SKIP() << "backups copy the database file of this machine";
         DbTest::SetUp();
         databasePath = db.settings().databasePath;
         platform::writeTextFile(context().folders.workFile("zentar.sys"), { databasePath });
@@ -277,6 +280,8 @@ protected:
     void SetUp() override
     {
         BackupTest::SetUp();
+        if (IsSkipped())
+            return;
         main = std::make_unique<shell::MainWindow>(context(), test::modules().windows);
         main->show();
         QApplication::setActiveWindow(main.get());

@@ -23,9 +23,24 @@ const platform::ModuleRegistry& modules()
     return registry;
 }
 
+QString testServer()
+{
+    return qEnvironmentVariable("ZENTAR_TEST_SERVER").trimmed();
+}
+
+db::ConnectionSettings testDatabaseSettings(const QString& file)
+{
+    db::ConnectionSettings settings;
+    const QString server = testServer();
+    settings.databasePath = server.isEmpty() ? file : server + QLatin1Char(':') + QFileInfo(file).absoluteFilePath();
+    return settings;
+}
+
 QString templateDatabase()
 {
-    const QString dir = QStringLiteral(ZENTAR_TEST_TEMPLATE_DIR);
+    // The server builds its own template (same schema; the file is written by the server).
+    const QString dir
+        = QStringLiteral(ZENTAR_TEST_TEMPLATE_DIR) + (testServer().isEmpty() ? QString() : QStringLiteral("/server"));
     const QString path = dir + QStringLiteral("/template.fdb");
     if (QFileInfo::exists(path))
         return path;
@@ -39,8 +54,9 @@ QString templateDatabase()
         QFile::remove(building);
         {
             db::Connection connection;
-            db::ConnectionSettings settings;
-            settings.databasePath = building;
+            const db::ConnectionSettings settings = testDatabaseSettings(building);
+            if (settings.isRemote())
+                db::Connection::createDatabase(settings);
             db::openLibraryDatabase(connection, settings, modules().schema);
             connection.close();
         }
@@ -71,10 +87,15 @@ QString sharedDataDir()
 
 void DbTest::SetUp()
 {
+    // scripts/test.sh collects the tests that use a database, to run them against a server too.
+    if (const QString list = qEnvironmentVariable("ZENTAR_DB_TESTS_FILE"); !list.isEmpty()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        QFile file(list);
+        if (info && file.open(QIODevice::Append | QIODevice::Text))
+            file.write(QByteArray(info->test_suite_name()) + '.' + info->name() + '\n');
+    }
     ASSERT_TRUE(workDir.isValid());
-    db::ConnectionSettings settings;
-    settings.databasePath = copyTemplateTo(workDir.path());
-    db.open(settings);
+    db.open(testDatabaseSettings(copyTemplateTo(workDir.path())));
     context_ = std::make_unique<platform::AppContext>(db, clock, dialogs,
                                                       platform::Folders{workDir.path(), workDir.path()});
     context_->setHost(&host);

@@ -22,8 +22,15 @@ QString templateDatabase();
 // Every folder's tables, seeders and windows (one registry per process).
 const platform::ModuleRegistry& modules();
 
-// A fresh copy of the template database in `folder`; returns its path.
+// A fresh copy of the template database in `folder`; returns its file path.
 QString copyTemplateTo(const QString& folder);
+
+// The Firebird server the database tests run against, "host/port" (environment variable
+// ZENTAR_TEST_SERVER, set by scripts/test-server.sh); empty for the embedded engine.
+QString testServer();
+// What the program opens for a database file of the tests: the file itself, or the server's
+// path to it ("127.0.0.1/3051:/tmp/.../ZENTAR3.FDB") when the tests run against a server.
+db::ConnectionSettings testDatabaseSettings(const QString& file);
 
 // The folder of the shared test data (MARC files, Cutter table, collation), or empty when absent.
 QString sharedDataDir();
