@@ -11,6 +11,15 @@ namespace {
 
 class BackupJobTest : public test::JobTest {
 protected:
+    void SetUp() override
+    {
+        // Backup and restore work on the database file of this machine, and only the embedded
+        // engine keeps a job from opening a database the windows hold: against a server the jobs
+        // refuse the database or run beside the windows, as documented.
+        if (!test::testServer().isEmpty())
+            GTEST_SKIP() << "backup and restore work on the database file of this machine";
+        test::JobTest::SetUp();
+    }
     void addReader(int id, const QString& name)
     {
         db.exec("insert into olvaso (id, nev, vonalkod) values (?, ?, ?)", { id, name, QStringLiteral("R%1").arg(id) });
