@@ -412,7 +412,9 @@ TEST_F(CatalogueSearchTest, EveryCriterionFindsTheRowsOfTheOneStatementDefinitio
         { Criterion::Tmt, "ly", {} }, { Criterion::Language, "ma", {} }, { Criterion::InventoryNumber, "5", {} },
         { Criterion::Barcode, "B5", {} }, { Criterion::AudiobookList, "xx", {} }, { Criterion::Subject, "k_rt", {} },
         { Criterion::Isbn, "963-1%", {} }, { Criterion::Isbn, "979", {} }, { Criterion::Udc, "99", {} },
-        { Criterion::Language, "an", {} }, { Criterion::Printer, "  ", {} } };
+        { Criterion::Language, "an", {} }, { Criterion::Printer, "  ", {} }, { Criterion::Author, "ovác", {} },
+        { Criterion::Author, "ács j", {} }, { Criterion::Author, "gy%ngy", {} }, { Criterion::Author, "ÖDÖN", {} },
+        { Criterion::Title, "resznye", {} }, { Criterion::Title, "rt ab", "k" }, { Criterion::Title, "cser_sz", {} } };
     const QString columns[] = { "szakj", "raktj", "szerzo", "fc", "cim", "kotszam", "kotet", "kiadev", "sorszam",
         "kiadas", "tszo", "nyomda", "eto", "isbn", "issn", "tmt", "nyelv", "lszam", "vonalkod", "ter", "mt", "doktipus",
         "id", "lhely" };
