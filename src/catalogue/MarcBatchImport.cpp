@@ -10,30 +10,49 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zentar::catalogue::marcimport {
 
 QString lineFormat(const marc::Record& record)
 {
-    QString text = QString::fromLatin1(record.leader);
-    text += QLatin1Char('\n');
+    // The length first, then the characters written straight into the string: a record has a
+    // few hundred of them, and appending one at a time cost more than reading the record.
+    qsizetype length = record.leader.size() + 2;
     for (const marc::Field& field : record.fields) {
-        text += field.tag;
-        text += QLatin1Char(' ');
+        length += field.tag.size() + 2 + (field.isControl() ? field.data.size() : 2);
+        if (!field.isControl())
+            for (const marc::Subfield& subfield : field.subfields)
+                length += 4 + subfield.value.size();
+    }
+    QString text(length, Qt::Uninitialized);
+    char16_t* w = reinterpret_cast<char16_t*>(text.data());
+    const auto put = [&w](const QString& part) {
+        std::copy_n(reinterpret_cast<const char16_t*>(part.constData()), part.size(), w);
+        w += part.size();
+    };
+    for (const char c : record.leader)
+        *w++ = char16_t(uchar(c));
+    *w++ = u'\n';
+    for (const marc::Field& field : record.fields) {
+        put(field.tag);
+        *w++ = u' ';
         if (field.isControl()) {
-            text += field.data;
+            put(field.data);
         } else {
-            text += QLatin1Char(field.ind1);
-            text += QLatin1Char(field.ind2);
+            *w++ = char16_t(uchar(field.ind1));
+            *w++ = char16_t(uchar(field.ind2));
             for (const marc::Subfield& subfield : field.subfields) {
-                text += QLatin1String(" $");
-                text += QLatin1Char(subfield.code);
-                text += QLatin1Char(' ');
-                text += subfield.value;
+                *w++ = u' ';
+                *w++ = u'$';
+                *w++ = char16_t(uchar(subfield.code));
+                *w++ = u' ';
+                put(subfield.value);
             }
         }
-        text += QLatin1Char('\n');
+        *w++ = u'\n';
     }
-    text += QLatin1Char('\n');
+    *w++ = u'\n';
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 
 namespace zentar::catalogue::marc {
@@ -145,6 +146,7 @@ ParseResult parseRecord(QByteArrayView bytes)
                 field.ind1 = content[0];
             if (firstDelimiter > 1)
                 field.ind2 = content[1];
+            field.subfields.reserve(size_t(std::count(content.begin() + firstDelimiter, content.end(), Delimiter)));
             qsizetype pos = firstDelimiter;
             while (pos < content.size()) {
                 qsizetype next = find(content, pos + 1, content.size(), Delimiter);

@@ -175,8 +175,11 @@ QString fromMarc8(QByteArrayView bytes)
     if (plainAscii(bytes))
         return QString::fromLatin1(bytes);
 
-    QString out;
-    out.reserve(bytes.size());
+    // Every character written comes from at least one byte: the text fits in as many characters
+    // as there are bytes, written straight into the string.
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* w = begin;
     constexpr int MaxMarks = 8;
     char16_t marks[MaxMarks];
     int pendingMarks = 0;
@@ -185,9 +188,9 @@ QString fromMarc8(QByteArrayView bytes)
     bool g1Ansel = true;
 
     auto put = [&](char16_t c) {
-        out += QChar(c);
+        *w++ = c;
         for (int m = 0; m < pendingMarks; ++m)
-            out += QChar(marks[m]);
+            *w++ = marks[m];
         pendingMarks = 0;
     };
 
@@ -261,7 +264,7 @@ QString fromMarc8(QByteArrayView bytes)
             if (pendingMarks == MaxMarks) {
                 // An absurd pile of diacritics: the oldest ones go out on their own.
                 for (int m = 0; m < pendingMarks; ++m)
-                    out += QChar(marks[m]);
+                    *w++ = marks[m];
                 pendingMarks = 0;
             }
             marks[pendingMarks++] = ansel;
@@ -271,7 +274,8 @@ QString fromMarc8(QByteArrayView bytes)
     }
     // Diacritics at the very end have no letter to go with: they are kept as they are.
     for (int m = 0; m < pendingMarks; ++m)
-        out += QChar(marks[m]);
+        *w++ = marks[m];
+    out.truncate(w - begin);
     return combining ? out.normalized(QString::NormalizationForm_C) : out;
 }
 

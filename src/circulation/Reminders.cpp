@@ -162,8 +162,9 @@ QStringList handOverList(db::Connection& db, const Progress& progress)
         }
         lines << line;
         QSqlQuery& query = loans.run({ code });
+        const db::RowMapper mapper(query);
         while (query.next()) {
-            const QVariantMap loan = db::rowToMap(query);
+            const QVariantMap loan = mapper.map(query);
             QString item = (text(loan.value(QStringLiteral("szerzo"))) + QLatin1Char(' ')
                 + text(loan.value(QStringLiteral("cim"))))
                                .trimmed();

@@ -261,8 +261,9 @@ QList<QVariantMap> Connection::rows(const QString& sql, const Params& params)
 {
     QSqlQuery query = exec(sql, params);
     QList<QVariantMap> result;
+    const RowMapper mapper(query);
     while (query.next())
-        result << rowToMap(query);
+        result << mapper.map(query);
     return result;
 }
 
@@ -349,13 +350,30 @@ void Transaction::commit()
     done_ = true;
 }
 
-QVariantMap rowToMap(const QSqlQuery& query)
+RowMapper::RowMapper(const QSqlQuery& query)
+{
+    const QSqlRecord record = query.record();
+    names_.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        names_ << record.fieldName(i).toLower();
+}
+
+RowMapper::RowMapper(QStringList names)
+    : names_(std::move(names))
+{
+}
+
+QVariantMap RowMapper::map(const QSqlQuery& query) const
 {
     QVariantMap row;
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        row.insert(record.fieldName(i).toLower(), query.value(i));
+    for (int i = 0; i < names_.size(); ++i)
+        row.insert(names_.at(i), query.value(i));
     return row;
+}
+
+QVariantMap rowToMap(const QSqlQuery& query)
+{
+    return RowMapper(query).map(query);
 }
 
 } // namespace zentar::db

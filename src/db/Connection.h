@@ -131,7 +131,22 @@ private:
     bool done_ = false;
 };
 
-// Lower-case column names of the current row of a query, mapped to their values.
+// The rows of a query as maps of lower-case column name to value. The names are read once: the
+// driver's record() asks the engine about every column each time it is called, which cost more
+// than the rows themselves when it was called for each row.
+class RowMapper {
+public:
+    explicit RowMapper(const QSqlQuery& query);
+    // The columns named in the order of the select list (lower case), without asking the driver.
+    explicit RowMapper(QStringList names);
+    QVariantMap map(const QSqlQuery& query) const;
+
+private:
+    QStringList names_;
+};
+
+// Lower-case column names of the current row of a query, mapped to their values (one row; for
+// many rows of one query, a RowMapper).
 QVariantMap rowToMap(const QSqlQuery& query);
 
 } // namespace zentar::db

@@ -93,8 +93,9 @@ void RowSet::load()
             tableColumns_ << columns_.last();
     }
     rows_.clear();
+    const RowMapper mapper(columns_);
     while (query.next())
-        rows_ << rowToMap(query);
+        rows_ << mapper.map(query);
     open_ = true;
 }
 
@@ -408,7 +409,10 @@ std::optional<QVariantMap> RowSet::storedRow(const QVariantMap& values)
     QSqlQuery query = connection_.execNamed(sql, params);
     if (!query.next())
         return std::nullopt;
-    QVariantMap row = rowToMap(query);
+    QStringList names;
+    for (const QString& column : columns)
+        names << column.toLower();
+    QVariantMap row = RowMapper(names).map(query);
     if (query.next())
         return QVariantMap(); // the condition does not name one row: nothing to compare
     return row;

@@ -213,8 +213,9 @@ int exportBook(db::Connection& db, const QString& path, QString* error)
     out.writeLine(exportHeader());
     QSqlQuery query = db.exec(QStringLiteral("select * from lkonyv order by doktipus,lbetu,lszam,id"));
     int count = 0;
+    const db::RowMapper mapper(query);
     while (query.next()) {
-        out.writeLine(exportLine(db::rowToMap(query)));
+        out.writeLine(exportLine(mapper.map(query)));
         ++count;
     }
     return out.commit(error) ? count : -1;
