@@ -56,12 +56,21 @@ QString lineFormat(const marc::Record& record)
     return text;
 }
 
-QVariantMap convert(const marc::Record& record)
+namespace {
+
+// The screen fields the HUNMARC field table makes of a record, over what a new record of the book
+// window holds before the import lays the record over it.
+hunmarc::Values fieldValues(const marc::Record& record)
 {
-    // What a new record of the book window holds before the import lays the record over it.
     hunmarc::Values values;
     values.insert(QStringLiteral("nyelv"), codes::DefaultLanguage);
     hunmarc::apply(record, values);
+    return values;
+}
+
+// The record's columns: the fields that have a value, the price as a number.
+QVariantMap rowOf(const hunmarc::Values& values)
+{
     QVariantMap row;
     row.insert(QStringLiteral("pnem"), codes::DefaultBookCurrency);
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -77,6 +86,13 @@ QVariantMap convert(const marc::Record& record)
         }
     }
     return row;
+}
+
+} // namespace
+
+QVariantMap convert(const marc::Record& record)
+{
+    return rowOf(fieldValues(record));
 }
 
 BatchImport::BatchImport(std::optional<book::Session> session, Options options)
@@ -144,8 +160,8 @@ void BatchImport::handle(const QString& file, marc::Record&& record, Counts& cou
 {
     if (onRecord)
         onRecord(lineFormat(record));
-    QVariantMap row = convert(record);
-    const QString title = row.value(QStringLiteral("fc")).toString().trimmed();
+    const hunmarc::Values values = fieldValues(record);
+    const QString title = values.value(QStringLiteral("fc")).trimmed();
     if (title.isEmpty()) {
         skip(file, record.number, record.offset,
             QStringLiteral("nincs főcíme (245 $a): %1").arg(book::BookRecords::titleRequiredMessage()), counts);
@@ -156,6 +172,7 @@ void BatchImport::handle(const QString& file, marc::Record&& record, Counts& cou
         ++total_.imported;
         return;
     }
+    QVariantMap row = rowOf(values);
 
     db::Connection& db = session_->db;
     const QString isbnKey = reference::isbnKey(row.value(QStringLiteral("isbn")).toString());

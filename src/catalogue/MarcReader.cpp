@@ -3,6 +3,7 @@
 #include "catalogue/MarcText.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -50,11 +51,19 @@ ParseResult failure(const QString& error, bool notHunmarc = false)
 
 QString tagText(const char* p)
 {
+    // A file uses a few dozen tags over and over: each is made once per thread and then shared
+    // (a copy of a QString costs no allocation).
+    thread_local QHash<quint32, QString> made;
+    const quint32 key = quint32(uchar(p[0])) | quint32(uchar(p[1])) << 8 | quint32(uchar(p[2])) << 16;
+    if (const auto found = made.constFind(key); found != made.cend())
+        return *found;
     QString tag;
     for (int i = 0; i < 3; ++i) {
         const auto b = static_cast<unsigned char>(p[i]);
         tag += (b >= 0x20 && b < 0x7F) ? QChar(b) : QChar(u'?');
     }
+    if (made.size() < 4096)
+        made.insert(key, tag);
     return tag;
 }
 
@@ -146,7 +155,7 @@ ParseResult parseRecord(QByteArrayView bytes)
                 field.ind1 = content[0];
             if (firstDelimiter > 1)
                 field.ind2 = content[1];
-            field.subfields.reserve(size_t(std::count(content.begin() + firstDelimiter, content.end(), Delimiter)));
+            field.subfields.reserve(4); // most fields have a few: no growing one at a time
             qsizetype pos = firstDelimiter;
             while (pos < content.size()) {
                 qsizetype next = find(content, pos + 1, content.size(), Delimiter);
