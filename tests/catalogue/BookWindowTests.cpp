@@ -395,8 +395,9 @@ TEST_F(BookWindowTest, CopySaveRefusesAMissingStatusAndAnotherCopysBarcode)
         EXPECT_EQ(saved, *c.refusal == 0);
         EXPECT_EQ(dialogs.texts("warning"), *c.refusal ? QStringList { QString::fromUtf8(c.refusal) } : QStringList {});
         EXPECT_EQ(db.scalar("select count(*) from kpld").toInt(), before + (saved ? 1 : 0));
-        if (!saved)
+        if (!saved) {
             EXPECT_EQ(otherCopies->form().text("vonalkod"), QString::fromUtf8(c.barcode));
+        }
         EXPECT_TRUE(dialogs.allAnswersUsed());
     }
     // A copy saved again with its own barcode is no collision.

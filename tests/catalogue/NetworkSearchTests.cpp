@@ -195,8 +195,9 @@ TEST(NetworkSearch, AMarc8RecordOverZ3950AndSruGivesTheTextOfTheHunmarcImport)
         EXPECT_EQ(hit.summary.author, QStringLiteral("Szűcs, László (1950-)"));
         EXPECT_EQ(hit.summary.year, QStringLiteral("1998."));
         EXPECT_EQ(hit.summary.isbn, QStringLiteral("963-11-2233-4"));
-        if (!address.startsWith(QLatin1String("http")))
+        if (!address.startsWith(QLatin1String("http"))) {
             EXPECT_TRUE(hit.bytes.contains("\356u")) << "Z39.50 delivered the record in MARC-8";
+        }
     }
     // The server saw the ISBN as a Bib-1 ISBN search and as a CQL one.
     EXPECT_TRUE(server.log().contains(

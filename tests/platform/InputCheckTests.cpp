@@ -125,8 +125,9 @@ TEST_F(InputCheckTest, FormNumbersAndTextsOutsideTheirColumnAreRefusedNamingTheF
         EXPECT_EQ(error, c.message);
         const QVariant now = stored(c.column);
         EXPECT_EQ(now.isNull(), c.value.isNull());
-        if (!c.value.isNull())
+        if (!c.value.isNull()) {
             EXPECT_EQ(now.toString(), c.value.toString());
+        }
     }
 }
 
@@ -202,8 +203,9 @@ TEST_F(InputCheckTest, GridCellsReadDatesNumbersAndTextsByTheirColumnAndKeepTheR
         const bool refused = !c.message.isEmpty();
         EXPECT_EQ(dialogs.texts("warning"), refused ? QStringList { c.message } : QStringList {});
         EXPECT_TRUE(rows->isEditing());
-        if (!refused)
+        if (!refused) {
             ASSERT_TRUE(grid.save());
+        }
         const QString column = QStringList { "datum", "szam", "nev" }.at(c.column);
         const QVariant now = stored(column.toLatin1().constData());
         EXPECT_EQ(now.isNull() ? QString() : now.toString().left(10), c.value);
