@@ -862,6 +862,13 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
         // An ISBN or ISSN whole or by its beginning: the index on the record's search form.
         where = QStringLiteral("from konyv r join kpld on kpld.id = r.id + 0 where ");
         addMatch(where, params, QStringLiteral("r.") + column, request.text, request.match);
+    } else if (byNumber && !hasWildcard(request.text) && !request.text.trimmed().isEmpty()) {
+        // An ISBN or ISSN by a part: the endings of the numbers that begin with it.
+        QString lowered = request.text.trimmed().toLower();
+        lowered.truncate(kPatternLength - 2);
+        where = QStringLiteral("from konyv_szam_vege v join kpld on kpld.id = v.id + 0 "
+                               "join konyv r on r.id = v.id + 0 where v.mezo = ? and v.vege starting with ?");
+        params << int(request.criterion) << lowered;
     } else {
         // The record's search text (konyv_kereso) first, then its copies and the record's sort
         // columns (ISBN and ISSN hits have no order of their own: every column is a key).

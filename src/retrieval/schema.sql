@@ -73,3 +73,36 @@ insert into konyv_kereso (id, mezo, szoveg) select id, 9, lower(tmt) from konyv 
 insert into konyv_kereso (id, mezo, szoveg) select id, 10, lower(nyelv) from konyv where nyelv is not null;
 insert into konyv_sorrend (id, szerzo, fc, kiadas, kiadev, tszo, nyomda, tmt, eto)
   select id, szerzo, fc, kiadas, kiadev, tszo, nyomda, tmt, eto from konyv;
+
+-- Every ending of the ISBN and ISSN search texts (`mezo` 7 and 8, the texts lower-cased, each
+-- ending cut to 32 characters): a part search walks the index by the typed text as the beginning
+-- of an ending instead of scanning every number (a text contains a part exactly when one of its
+-- endings begins with it; the typed pattern is at most 32 characters).
+create table konyv_szam_vege (
+  mezo smallint not null,
+  vege varchar(32) character set UTF8 not null collate UTF8,
+  id integer not null
+);
+create index konyv_szam_vege_vege on konyv_szam_vege (mezo, vege);
+create index konyv_szam_vege_id on konyv_szam_vege (id);
+
+create trigger konyv_szam_vege_iras for konyv active after insert or update or delete position 11 as
+begin
+  if (not inserting) then
+    delete from konyv_szam_vege where id = old.id;
+  if (not deleting) then
+    insert into konyv_szam_vege (mezo, vege, id)
+      with recursive vegek (mezo, maradek) as (
+        select 7, lower(new.isbn) from rdb$database where char_length(new.isbn) > 0
+        union all select 8, lower(new.issn) from rdb$database where char_length(new.issn) > 0
+        union all select mezo, substring(maradek from 2) from vegek where char_length(maradek) > 1)
+      select mezo, substring(maradek from 1 for 32), new.id from vegek;
+end;
+
+-- A catalogue that had records before this table came gets their endings once.
+insert into konyv_szam_vege (mezo, vege, id)
+  with recursive vegek (mezo, id, maradek) as (
+    select 7, id, lower(isbn) from konyv where char_length(isbn) > 0
+    union all select 8, id, lower(issn) from konyv where char_length(issn) > 0
+    union all select mezo, id, substring(maradek from 2) from vegek where char_length(maradek) > 1)
+  select mezo, substring(maradek from 1 for 32), id from vegek;

@@ -161,12 +161,15 @@ TEST_F(CatalogueSearchTest, TheThreeMatchTypes)
 // it, and they follow every change from then on.
 TEST_F(CatalogueSearchTest, ACatalogueFromBeforeTheSearchTextsGetsThemWhenOpened)
 {
-    const int id = addRecord({ { "fc", "Kertek" }, { "tszo", "Kertészet" }, { "nyomda", "Alföldi Nyomda" } });
+    const int id = addRecord({ { "fc", "Kertek" }, { "tszo", "Kertészet" }, { "nyomda", "Alföldi Nyomda" },
+        { "isbn", "963-11-2233-X" }, { "issn", "1234-5678" } });
     addCopy(id, 1);
     db.exec("drop trigger konyv_kereso_iras");
+    db.exec("drop trigger konyv_szam_vege_iras");
     db.exec("drop table konyv_kereso");
     db.exec("drop table konyv_sorrend");
-    db.exec("delete from alapadat where tabla in ('konyv_kereso', 'konyv_sorrend')");
+    db.exec("drop table konyv_szam_vege");
+    db.exec("delete from alapadat where tabla in ('konyv_kereso', 'konyv_sorrend', 'konyv_szam_vege')");
     const QString path = db.settings().databasePath;
     db.close();
 
@@ -182,7 +185,16 @@ TEST_F(CatalogueSearchTest, ACatalogueFromBeforeTheSearchTextsGetsThemWhenOpened
     reopened.exec("update konyv set nyomda = 'Kner Nyomda' where id = ?", { id });
     EXPECT_EQ(printer("alföldi"), QList<int> {});
     EXPECT_EQ(printer("kner"), QList<int> { id });
-    EXPECT_EQ(reopened.scalar("select count(*) from konyv_kereso").toInt(), 2);
+    const auto part = [&](Criterion criterion, const char* text) {
+        return ids(search(reopened, { criterion, QString::fromUtf8(text), {}, {}, MatchType::Substring }));
+    };
+    EXPECT_EQ(part(Criterion::Isbn, "2233-x"), QList<int> { id });
+    EXPECT_EQ(part(Criterion::Issn, "4-56"), QList<int> { id });
+    reopened.exec("update konyv set isbn = '978-615-00' where id = ?", { id });
+    EXPECT_EQ(part(Criterion::Isbn, "2233"), QList<int> {});
+    EXPECT_EQ(part(Criterion::Isbn, "615-0"), QList<int> { id });
+    EXPECT_EQ(part(Criterion::Issn, "4-56"), QList<int> { id });
+    EXPECT_EQ(reopened.scalar("select count(*) from konyv_kereso").toInt(), 4);
     EXPECT_EQ(reopened.scalar("select nyomda from konyv_sorrend where id = ?", { id }).toString(),
         QStringLiteral("Kner Nyomda"));
 }
