@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QStringList>
 
-#include <algorithm>
 #include <cstring>
 
 namespace zentar::catalogue::marc {
