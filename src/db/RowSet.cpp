@@ -409,10 +409,7 @@ std::optional<QVariantMap> RowSet::storedRow(const QVariantMap& values)
     QSqlQuery query = connection_.execNamed(sql, params);
     if (!query.next())
         return std::nullopt;
-    QStringList names;
-    for (const QString& column : columns)
-        names << column.toLower();
-    QVariantMap row = RowMapper(names).map(query);
+    QVariantMap row = RowMapper(columns).map(query); // the row set's column names are lower case
     if (query.next())
         return QVariantMap(); // the condition does not name one row: nothing to compare
     return row;

@@ -67,11 +67,19 @@ bool hasWildcard(const QString& text)
 // The comparison of a record's stored search text (konyv_kereso, "k": lower-cased already) with
 // the typed text: the same rows as addMatch over the record's column. A whole text or a beginning
 // without wildcards walks the index on the first 60 characters (the pattern is at most 32).
-void addStoredTextMatch(QString& where, db::Params& params, int field, const QString& text, MatchType match)
+// The typed text as the stored search texts hold theirs: trimmed, lower-cased, cut so that the
+// pattern with its wildcards stays within 32 characters.
+QString storedTextForm(const QString& text, MatchType match)
 {
     const int wildcards = match == MatchType::Substring ? 2 : match == MatchType::Prefix ? 1 : 0;
     QString lowered = text.trimmed().toLower();
     lowered.truncate(kPatternLength - wildcards);
+    return lowered;
+}
+
+void addStoredTextMatch(QString& where, db::Params& params, int field, const QString& text, MatchType match)
+{
+    const QString lowered = storedTextForm(text, match);
     if (hasWildcard(lowered)) {
         where += QStringLiteral("k.mezo = ? and k.szoveg like ?");
         params << field
@@ -864,11 +872,9 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
         addMatch(where, params, QStringLiteral("r.") + column, request.text, request.match);
     } else if (byNumber && !hasWildcard(request.text) && !request.text.trimmed().isEmpty()) {
         // An ISBN or ISSN by a part: the endings of the numbers that begin with it.
-        QString lowered = request.text.trimmed().toLower();
-        lowered.truncate(kPatternLength - 2);
         where = QStringLiteral("from konyv_szam_vege v join kpld on kpld.id = v.id + 0 "
                                "join konyv r on r.id = v.id + 0 where v.mezo = ? and v.vege starting with ?");
-        params << int(request.criterion) << lowered;
+        params << int(request.criterion) << storedTextForm(request.text, MatchType::Substring);
     } else {
         // The record's search text (konyv_kereso) first, then its copies and the record's sort
         // columns (ISBN and ISSN hits have no order of their own: every column is a key).
