@@ -90,8 +90,10 @@ void addStoredTextMatch(QString& where, db::Params& params, int field, const QSt
     }
     switch (match) {
     case MatchType::Substring:
-        where += QStringLiteral("k.mezo = ? and k.szoveg containing ?");
-        params << field << lowered;
+        // "like" rather than "containing": the text is lower-cased already, and "containing" would
+        // fold the letter case of every row again.
+        where += QStringLiteral("k.mezo = ? and k.szoveg like ?");
+        params << field << QLatin1Char('%') + lowered + QLatin1Char('%');
         return;
     case MatchType::Prefix:
         // "+ 0": the index on the beginnings alone, not merged with every row of the column.
@@ -415,13 +417,14 @@ public:
         return out;
     }
     // Record columns already read with the hits (the narrow statement selected them).
-    void remember(int id, const QVariantMap& values) const
+    void remember(int id, const QStringList& names, const QVariantList& values) const
     {
         QVariantList row;
         for (const QString& name : recordColumns_) {
-            if (!values.contains(name))
+            const qsizetype at = names.indexOf(name);
+            if (at < 0)
                 return;
-            row << values.value(name);
+            row << values.at(at);
         }
         records_.insert(id, row);
     }
@@ -651,6 +654,79 @@ QCollator hungarianCollator()
     return collator;
 }
 
+// The key of a hit: record, volume, location and (for copy values) the copy's value, each text as
+// the engine compares it. Nulls differ from every text.
+struct HitKey {
+    int id = 0;
+    QString parts; // the texts, each preceded by \x01 (null) or \x02 (a value)
+
+    bool operator==(const HitKey& other) const { return id == other.id && parts == other.parts; }
+};
+
+size_t qHash(const HitKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.id, key.parts);
+}
+
+void appendPart(QString& parts, const QVariant& value)
+{
+    if (value.isNull()) {
+        parts += QLatin1Char('\x01');
+        return;
+    }
+    parts += QLatin1Char('\x02');
+    parts += comparable(value);
+}
+
+// The order of the distinct values of one sort column as ranks: equal values (under the
+// collation) share a rank, so that sorting the hits compares integers. Each distinct text gets
+// one collation key.
+class ColumnRanks {
+public:
+    // The value's index among the distinct values of the column.
+    int add(const QVariant& value)
+    {
+        QString text;
+        if (value.isNull() || !value.isValid())
+            text = QStringLiteral("\x01");
+        else if (isNumber(value))
+            text = QStringLiteral("\x02") + QString::number(value.toDouble(), 'g', 17);
+        else
+            text = QStringLiteral("\x03") + comparable(value);
+        const auto found = index_.constFind(text);
+        if (found != index_.cend())
+            return *found;
+        const int at = int(values_.size());
+        values_.push_back(value);
+        index_.insert(text, at);
+        return at;
+    }
+
+    // The rank of every distinct value, by index.
+    std::vector<int> ranks(const QCollator& collator) const
+    {
+        std::vector<Key> keys;
+        keys.reserve(values_.size());
+        for (const QVariant& v : values_)
+            keys.push_back(keyOf(v, collator));
+        std::vector<int> order(values_.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return compareKeys(keys[a], keys[b]) < 0; });
+        std::vector<int> rank(values_.size());
+        int current = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && compareKeys(keys[order[i - 1]], keys[order[i]]) != 0)
+                ++current;
+            rank[order[i]] = current;
+        }
+        return rank;
+    }
+
+private:
+    std::vector<QVariant> values_;
+    QHash<QString, int> index_;
+};
+
 // Runs the narrow statement, removes the duplicate hits and sorts them.
 HitList runPlan(db::Connection& db, const Plan& plan)
 {
@@ -676,13 +752,14 @@ HitList runPlan(db::Connection& db, const Plan& plan)
 
     struct Row {
         HitSource::Hit hit;
-        QVariantMap record;
+        QVariantList record; // the values of recordNames
     };
-    QList<Row> rows;
-    QHash<QString, qsizetype> seen; // the hit's key: record, volume, location (and copy value)
+    std::vector<Row> rows;
+    QHash<HitKey, qsizetype> seen;
     const QCollator collator = hungarianCollator();
     QSqlQuery query = db.exec(
         QStringLiteral("select ") + select.join(QStringLiteral(", ")) + QLatin1Char(' ') + plan.from, plan.params);
+    const bool ownInKey = ownAt >= 0 && !plan.ownIsHeading;
     while (query.next()) {
         Row row;
         row.hit.id = query.value(0).toInt();
@@ -691,13 +768,11 @@ HitList runPlan(db::Connection& db, const Plan& plan)
         row.hit.location = query.value(locationAt);
         if (ownAt >= 0)
             row.hit.own = query.value(ownAt);
-        auto part = [](const QVariant& v) {
-            return v.isNull() ? QStringLiteral("\x01") : QStringLiteral("\x02") + comparable(v);
-        };
-        QString key = QString::number(row.hit.id) + QLatin1Char('\x03') + part(row.hit.volume) + QLatin1Char('\x03')
-            + part(row.hit.location);
-        if (ownAt >= 0 && !plan.ownIsHeading)
-            key += QLatin1Char('\x03') + part(row.hit.own);
+        HitKey key { row.hit.id, {} };
+        appendPart(key.parts, row.hit.volume);
+        appendPart(key.parts, row.hit.location);
+        if (ownInKey)
+            appendPart(key.parts, row.hit.own);
         const auto found = seen.constFind(key);
         if (found != seen.cend()) {
             // One hit per record, volume and location under its least heading.
@@ -706,68 +781,65 @@ HitList runPlan(db::Connection& db, const Plan& plan)
                 kept = row.hit.own;
             continue;
         }
+        row.record.reserve(recordNames.size());
         for (int i = 0; i < recordNames.size(); ++i)
-            row.record.insert(recordNames.at(i), query.value(recordAt + i));
-        seen.insert(key, rows.size());
-        rows << row;
+            row.record << query.value(recordAt + i);
+        seen.insert(std::move(key), qsizetype(rows.size()));
+        rows.push_back(std::move(row));
     }
 
-    // The sort keys, computed once per hit, and once per distinct text: publishers, authors and
-    // headings repeat.
-    QHash<QString, Key> textKeys;
-    const auto sortKey = [&](const QVariant& v) {
-        if (v.isNull() || !v.isValid() || isNumber(v))
-            return keyOf(v, collator);
-        const QString text = comparable(v);
-        const auto found = textKeys.constFind(text);
-        if (found != textKeys.cend())
-            return *found;
-        return *textKeys.insert(text, keyOf(v, collator));
-    };
-    std::vector<std::vector<Key>> keys(rows.size());
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const Row& row = rows.at(r);
-        keys[r].reserve(order.size());
-        for (const Column& c : order) {
-            QVariant v;
-            switch (c.from) {
+    // Each hit's sort values as ranks among the distinct values of their column (authors,
+    // publishers and headings repeat), then the hits sorted by the ranks.
+    const std::size_t width = std::size_t(order.size());
+    std::vector<int> ranks(rows.size() * width);
+    for (std::size_t c = 0; c < width; ++c) {
+        const Column& column = order.at(qsizetype(c));
+        const qsizetype recordIndex = column.from == From::Record ? recordNames.indexOf(column.name) : -1;
+        ColumnRanks values;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const Row& row = rows[r];
+            const QVariant* v = nullptr;
+            switch (column.from) {
             case From::Record:
-                v = row.record.value(c.name);
+                v = &row.record.at(recordIndex);
                 break;
-            case From::Id:
-                v = row.hit.id;
-                break;
+            case From::Id: {
+                ranks[r * width + c] = values.add(row.hit.id);
+                continue;
+            }
             case From::Volume:
-                v = row.hit.volume;
+                v = &row.hit.volume;
                 break;
             case From::Location:
-                v = row.hit.location;
+                v = &row.hit.location;
                 break;
             case From::Own:
-                v = row.hit.own;
+                v = &row.hit.own;
                 break;
             }
-            keys[r].push_back(sortKey(v));
+            ranks[r * width + c] = values.add(*v);
         }
+        const std::vector<int> rank = values.ranks(collator);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            ranks[r * width + c] = rank[std::size_t(ranks[r * width + c])];
     }
-    std::vector<qsizetype> sorted(rows.size());
+    std::vector<std::size_t> sorted(rows.size());
     std::iota(sorted.begin(), sorted.end(), 0);
-    std::stable_sort(sorted.begin(), sorted.end(), [&](qsizetype a, qsizetype b) {
-        for (std::size_t i = 0; i < keys[a].size(); ++i)
-            if (const int c = compareKeys(keys[a][i], keys[b][i]))
-                return c < 0;
-        return false;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+        return std::lexicographical_compare(ranks.begin() + std::ptrdiff_t(a * width),
+            ranks.begin() + std::ptrdiff_t((a + 1) * width), ranks.begin() + std::ptrdiff_t(b * width),
+            ranks.begin() + std::ptrdiff_t((b + 1) * width));
     });
 
     QList<HitSource::Hit> hits;
-    hits.reserve(rows.size());
-    for (qsizetype r : sorted)
-        hits << rows.at(r).hit;
+    hits.reserve(qsizetype(rows.size()));
+    for (std::size_t r : sorted)
+        hits << rows[r].hit;
     auto source = std::make_shared<HitSource>(db, plan.columns, std::move(hits));
     // Sorting by every column read the whole records already.
     if (plan.order.isEmpty())
         for (const Row& row : rows)
-            source->remember(row.hit.id, row.record);
+            source->remember(row.hit.id, recordNames, row.record);
     HitList list;
     list.columns = source->names();
     list.source = std::move(source);
@@ -794,10 +866,20 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
         plan.idColumn = table + QStringLiteral(".id");
         plan.ownColumn = table + QLatin1Char('.') + form;
         plan.ownIsHeading = true;
-        where
-            = QStringLiteral("from %1 join kpld on kpld.id = %1.id + 0 join konyv_sorrend r on r.id = %1.id + 0 where ")
-                  .arg(table);
-        addMatch(where, params, table + QLatin1Char('.') + form, request.text, request.match);
+        if (request.match == MatchType::Substring) {
+            // A part: the lower-cased index rows (kszerzo_szoveg, kcim_szoveg) compared with "like",
+            // the same rows as the heading's search form, then the heading itself by its key.
+            where = QStringLiteral("from %1_szoveg s join %1 on %1.sorszam = s.sorszam + 0 "
+                                   "join kpld on kpld.id = s.id + 0 join konyv_sorrend r on r.id = s.id + 0 "
+                                   "where s.szoveg like ?")
+                        .arg(table);
+            params << QLatin1Char('%') + storedTextForm(request.text, MatchType::Substring) + QLatin1Char('%');
+        } else {
+            where = QStringLiteral(
+                "from %1 join kpld on kpld.id = %1.id + 0 join konyv_sorrend r on r.id = %1.id + 0 where ")
+                        .arg(table);
+            addMatch(where, params, table + QLatin1Char('.') + form, request.text, request.match);
+        }
         if (!second.isEmpty()) {
             where += QStringLiteral(" and ");
             addSecond(where, params, byAuthor ? QStringLiteral("r.fc") : QStringLiteral("kcim.cim"), second);

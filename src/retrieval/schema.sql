@@ -106,3 +106,38 @@ insert into konyv_szam_vege (mezo, vege, id)
     union all select 8, id, lower(issn) from konyv where char_length(issn) > 0
     union all select mezo, id, substring(maradek from 2) from vegek where char_length(maradek) > 1)
   select mezo, substring(maradek from 1 for 32), id from vegek;
+
+-- The author and title index rows lower-cased, under the code-point collation: a part search of
+-- a heading compares these with "like" instead of folding the letter case of every heading of the
+-- catalogue on every search (a third of the search's time at 100,000 records). Kept by triggers on
+-- the index rows, never written by the program.
+create table kszerzo_szoveg (
+  sorszam integer not null primary key,
+  id integer,
+  szoveg varchar(200) character set UTF8 collate UTF8
+);
+create table kcim_szoveg (
+  sorszam integer not null primary key,
+  id integer,
+  szoveg varchar(500) character set UTF8 collate UTF8
+);
+
+create trigger kszerzo_szoveg_iras for kszerzo active after insert or update or delete position 10 as
+begin
+  if (not inserting) then
+    delete from kszerzo_szoveg where sorszam = old.sorszam;
+  if (not deleting) then
+    insert into kszerzo_szoveg (sorszam, id, szoveg) values (new.sorszam, new.id, lower(new.szerzo));
+end;
+
+create trigger kcim_szoveg_iras for kcim active after insert or update or delete position 10 as
+begin
+  if (not inserting) then
+    delete from kcim_szoveg where sorszam = old.sorszam;
+  if (not deleting) then
+    insert into kcim_szoveg (sorszam, id, szoveg) values (new.sorszam, new.id, lower(new.cim));
+end;
+
+-- A catalogue that had index rows before these tables came gets their texts once.
+insert into kszerzo_szoveg (sorszam, id, szoveg) select sorszam, id, lower(szerzo) from kszerzo;
+insert into kcim_szoveg (sorszam, id, szoveg) select sorszam, id, lower(cim) from kcim;

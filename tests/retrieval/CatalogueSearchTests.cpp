@@ -161,15 +161,15 @@ TEST_F(CatalogueSearchTest, TheThreeMatchTypes)
 // it, and they follow every change from then on.
 TEST_F(CatalogueSearchTest, ACatalogueFromBeforeTheSearchTextsGetsThemWhenOpened)
 {
-    const int id = addRecord({ { "fc", "Kertek" }, { "tszo", "Kertészet" }, { "nyomda", "Alföldi Nyomda" },
-        { "isbn", "963-11-2233-X" }, { "issn", "1234-5678" } });
+    const int id = addRecord({ { "szerzo", "Szabó Ödön" }, { "fc", "Kertek" }, { "tszo", "Kertészet" },
+        { "nyomda", "Alföldi Nyomda" }, { "isbn", "963-11-2233-X" }, { "issn", "1234-5678" } });
     addCopy(id, 1);
-    db.exec("drop trigger konyv_kereso_iras");
-    db.exec("drop trigger konyv_szam_vege_iras");
-    db.exec("drop table konyv_kereso");
-    db.exec("drop table konyv_sorrend");
-    db.exec("drop table konyv_szam_vege");
-    db.exec("delete from alapadat where tabla in ('konyv_kereso', 'konyv_sorrend', 'konyv_szam_vege')");
+    for (const char* trigger : { "konyv_kereso_iras", "konyv_szam_vege_iras", "kszerzo_szoveg_iras", "kcim_szoveg_iras" })
+        db.exec(QStringLiteral("drop trigger ") + QLatin1String(trigger));
+    for (const char* table : { "konyv_kereso", "konyv_sorrend", "konyv_szam_vege", "kszerzo_szoveg", "kcim_szoveg" })
+        db.exec(QStringLiteral("drop table ") + QLatin1String(table));
+    db.exec("delete from alapadat where tabla in "
+            "('konyv_kereso', 'konyv_sorrend', 'konyv_szam_vege', 'kszerzo_szoveg', 'kcim_szoveg')");
     const QString path = db.settings().databasePath;
     db.close();
 
@@ -197,6 +197,18 @@ TEST_F(CatalogueSearchTest, ACatalogueFromBeforeTheSearchTextsGetsThemWhenOpened
     EXPECT_EQ(reopened.scalar("select count(*) from konyv_kereso").toInt(), 4);
     EXPECT_EQ(reopened.scalar("select nyomda from konyv_sorrend where id = ?", { id }).toString(),
         QStringLiteral("Kner Nyomda"));
+
+    // The lower-cased headings of the author and title index rows, and their later changes.
+    EXPECT_EQ(part(Criterion::Author, "ÓÖDÖ").size(), 0);
+    EXPECT_EQ(part(Criterion::Author, "BÓ ÖD"), QList<int> { id });
+    EXPECT_EQ(part(Criterion::Title, "ERTE"), QList<int> { id });
+    reopened.exec("update kcim set cim = 'Tavak és kertek' where id = ?", { id });
+    EXPECT_EQ(part(Criterion::Title, "vak é"), QList<int> { id });
+    reopened.exec("update kcim set cim = 'Tavak' where id = ?", { id });
+    EXPECT_EQ(part(Criterion::Title, "ertek"), QList<int> {});
+    reopened.exec("delete from kszerzo where id = ?", { id });
+    EXPECT_EQ(part(Criterion::Author, "szabó"), QList<int> {});
+    EXPECT_EQ(reopened.scalar("select count(*) from kszerzo_szoveg").toInt(), 0);
 }
 
 TEST_F(CatalogueSearchTest, InventoryNumberIsExactAndAcceptsOneCharacter)
