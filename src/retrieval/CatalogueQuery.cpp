@@ -655,27 +655,40 @@ QCollator hungarianCollator()
 }
 
 // The key of a hit: record, volume, location and (for copy values) the copy's value, each text as
-// the engine compares it. Nulls differ from every text.
+// the engine compares it; a null differs from every text.
 struct HitKey {
     int id = 0;
-    QString parts; // the texts, each preceded by \x01 (null) or \x02 (a value)
+    QString volume;
+    QString location;
+    QString own;
+    unsigned nulls = 0; // bit 0: volume, 1: location, 2: own
 
-    bool operator==(const HitKey& other) const { return id == other.id && parts == other.parts; }
+    HitKey(int id, const QVariant& volume, const QVariant& location, const QVariant* own)
+        : id(id)
+    {
+        set(this->volume, volume, 1);
+        set(this->location, location, 2);
+        if (own)
+            set(this->own, *own, 4);
+    }
+    bool operator==(const HitKey& o) const
+    {
+        return id == o.id && nulls == o.nulls && volume == o.volume && location == o.location && own == o.own;
+    }
+
+private:
+    void set(QString& text, const QVariant& value, unsigned bit)
+    {
+        if (value.isNull())
+            nulls |= bit;
+        else
+            text = comparable(value);
+    }
 };
 
 size_t qHash(const HitKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.id, key.parts);
-}
-
-void appendPart(QString& parts, const QVariant& value)
-{
-    if (value.isNull()) {
-        parts += QLatin1Char('\x01');
-        return;
-    }
-    parts += QLatin1Char('\x02');
-    parts += comparable(value);
+    return qHashMulti(seed, key.id, key.volume, key.location, key.own, key.nulls);
 }
 
 // The order of the distinct values of one sort column as ranks: equal values (under the
@@ -686,20 +699,19 @@ public:
     // The value's index among the distinct values of the column.
     int add(const QVariant& value)
     {
-        QString text;
-        if (value.isNull() || !value.isValid())
-            text = QStringLiteral("\x01");
-        else if (isNumber(value))
-            text = QStringLiteral("\x02") + QString::number(value.toDouble(), 'g', 17);
-        else
-            text = QStringLiteral("\x03") + comparable(value);
-        const auto found = index_.constFind(text);
-        if (found != index_.cend())
-            return *found;
-        const int at = int(values_.size());
-        values_.push_back(value);
-        index_.insert(text, at);
-        return at;
+        if (value.isNull() || !value.isValid()) {
+            if (nullAt_ < 0)
+                nullAt_ = push(value);
+            return nullAt_;
+        }
+        if (isNumber(value)) {
+            const double n = value.toDouble();
+            const auto found = numbers_.constFind(n);
+            return found != numbers_.cend() ? *found : *numbers_.insert(n, push(value));
+        }
+        const QString text = comparable(value);
+        const auto found = texts_.constFind(text);
+        return found != texts_.cend() ? *found : *texts_.insert(text, push(value));
     }
 
     // The rank of every distinct value, by index.
@@ -723,8 +735,16 @@ public:
     }
 
 private:
+    int push(const QVariant& value)
+    {
+        values_.push_back(value);
+        return int(values_.size()) - 1;
+    }
+
     std::vector<QVariant> values_;
-    QHash<QString, int> index_;
+    QHash<QString, int> texts_;
+    QHash<double, int> numbers_;
+    int nullAt_ = -1;
 };
 
 // Runs the narrow statement, removes the duplicate hits and sorts them.
@@ -768,11 +788,7 @@ HitList runPlan(db::Connection& db, const Plan& plan)
         row.hit.location = query.value(locationAt);
         if (ownAt >= 0)
             row.hit.own = query.value(ownAt);
-        HitKey key { row.hit.id, {} };
-        appendPart(key.parts, row.hit.volume);
-        appendPart(key.parts, row.hit.location);
-        if (ownInKey)
-            appendPart(key.parts, row.hit.own);
+        HitKey key(row.hit.id, row.hit.volume, row.hit.location, ownInKey ? &row.hit.own : nullptr);
         const auto found = seen.constFind(key);
         if (found != seen.cend()) {
             // One hit per record, volume and location under its least heading.
