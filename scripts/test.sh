@@ -8,6 +8,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
 if [ "${ZENTAR_SANITIZE:-0}" = "1" ]; then dir="${ZENTAR_BUILD_DIR:-$root/build-asan}"; else dir="${ZENTAR_BUILD_DIR:-$root/build}"; fi
 export QT_QPA_PLATFORM=offscreen
+# A sanitizer build: what the Firebird client, its engine and ICU keep until the process ends is
+# not reported as leaked (tests/lsan.supp).
+if [ "${ZENTAR_SANITIZE:-0}" = "1" ]; then
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
 cd "$dir"
 
 # Every test that opens a database writes its name here (tests/support/TestDatabase.cpp).

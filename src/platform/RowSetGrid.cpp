@@ -208,11 +208,27 @@ RowSetGrid::RowSetGrid(AppContext& context, db::RowSet& rows, QList<GridColumn> 
     layout->addWidget(view_, 1);
     bar_->addStretch();
 
-    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connections_ << connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex& current) { currentRowChanged(current.row()); });
-    connect(&rows_, &db::RowSet::currentChanged, this, &RowSetGrid::syncSelection);
-    connect(&rows_, &db::RowSet::reloaded, this, &RowSetGrid::syncSelection);
-    connect(&rows_, &db::RowSet::stateChanged, this, &RowSetGrid::syncSelection);
+    connections_ << connect(&rows_, &db::RowSet::currentChanged, this, &RowSetGrid::syncSelection);
+    connections_ << connect(&rows_, &db::RowSet::reloaded, this, &RowSetGrid::syncSelection);
+    connections_ << connect(&rows_, &db::RowSet::stateChanged, this, &RowSetGrid::syncSelection);
+}
+
+RowSetGrid::~RowSetGrid()
+{
+    // The view, its open cell editor and the model are destroyed after this body, by QWidget's
+    // destructor, when this grid's own part is gone already. An editor destroyed then hands its
+    // text to the row (the row set then signals), and the view moves its current row: nothing of
+    // that may reach this grid any more. Unsaved text was asked about before (keepChanges); an
+    // editor still open is closed without handing its text over.
+    for (const QMetaObject::Connection& connection : std::as_const(connections_))
+        disconnect(connection);
+    model_->onRefused = nullptr;
+    model_->onPost = nullptr;
+    const QModelIndex index = view_->currentIndex();
+    if (QWidget* editor = view_->indexWidget(index))
+        emit view_->itemDelegateForIndex(index)->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 QPushButton* RowSetGrid::addButton(Action action, const QString& caption, const QString& objectName)

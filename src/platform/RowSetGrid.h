@@ -70,6 +70,7 @@ public:
     enum class Action { First, Previous, Next, Last, Append, Delete, Save, Cancel, Print, Preview };
 
     RowSetGrid(AppContext& context, db::RowSet& rows, QList<GridColumn> columns, QWidget* parent = nullptr);
+    ~RowSetGrid() override;
 
     // Adds a navigator button; objectName "btn<Action>" unless given.
     QPushButton* addButton(Action action, const QString& caption, const QString& objectName = {});
@@ -111,6 +112,7 @@ private:
     QHBoxLayout* bar_;
     bool confirmDelete_ = false;
     bool syncing_ = false;
+    QList<QMetaObject::Connection> connections_; // from the row set and the view to this grid
     QString title_;
     std::function<void(db::RowSet&)> beforeSave_;
     std::function<bool(db::RowSet&)> beforeDelete_;

@@ -49,7 +49,7 @@ protected:
                          Field::number("szam", "Szám:"),
                          Field::decimal("ar", "Ár:"),
                      });
-        auto* other = new QFormLayout;
+        auto* other = new QFormLayout(new QWidget(window.get())); // deleted with the window
         form->addRows(other, {
                                  Field::memo("megj", "Megjegyzés:").max(20),
                                  Field::combo("tipus", "Típus:", {"Könyv", "AV", "Hangzó"}),
