@@ -6,7 +6,9 @@
 #include "platform/AppContext.h"
 #include "platform/UnsavedChanges.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -222,6 +224,8 @@ RowSetGrid::~RowSetGrid()
     // text to the row (the row set then signals), and the view moves its current row: nothing of
     // that may reach this grid any more. Unsaved text was asked about before (keepChanges); an
     // editor still open is closed without handing its text over.
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
     for (const QMetaObject::Connection& connection : std::as_const(connections_))
         disconnect(connection);
     model_->onRefused = nullptr;
@@ -254,6 +258,37 @@ void RowSetGrid::commitOpenEditor()
     QAbstractItemDelegate* delegate = view_->itemDelegateForIndex(index);
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void RowSetGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window is known once the grid is shown: grids are built before their page is put in a
+    // tab, a dialog or a workspace window.
+    QWidget* shownIn = window();
+    if (shownIn == watchedWindow_)
+        return;
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = shownIn;
+    if (shownIn != this)
+        shownIn->installEventFilter(this);
+}
+
+bool RowSetGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watchedWindow_) {
+        // Escape closes a dialog without a close event; in a cell editor it only undoes the cell
+        // and never reaches the dialog.
+        const bool escape = event->type() == QEvent::KeyPress && qobject_cast<QDialog*>(watchedWindow_)
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+            && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+        if ((event->type() == QEvent::Close || escape) && !keepChanges()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool RowSetGrid::keepChanges()

@@ -4,6 +4,7 @@
 #include "platform/Report.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -64,6 +65,8 @@ private:
 
 // An editable grid over a row set with a navigator bar. Leaving an edited row saves it, as
 // "Mentés" does; errors are shown through the dialogs facade and keep the row in editing.
+// Closing the window that shows the grid (its close button, the window menu, the program's end,
+// Escape in a dialog) asks about an edited row first (keepChanges): no window has to remember to.
 class RowSetGrid : public QWidget {
     Q_OBJECT
 public:
@@ -99,6 +102,10 @@ public:
     bool remove();
     report::Document printDocument() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Hands the text of an open cell editor over to the row and closes the editor.
     void commitOpenEditor();
@@ -113,6 +120,7 @@ private:
     bool confirmDelete_ = false;
     bool syncing_ = false;
     QList<QMetaObject::Connection> connections_; // from the row set and the view to this grid
+    QPointer<QWidget> watchedWindow_; // the window whose closing asks about an edited row
     QString title_;
     std::function<void(db::RowSet&)> beforeSave_;
     std::function<bool(db::RowSet&)> beforeDelete_;

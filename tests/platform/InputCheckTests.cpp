@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QFormLayout>
+#include <QDialog>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -274,6 +276,62 @@ TEST_F(InputCheckTest, TextInAnOpenCellEditorIsAskedAboutBeforeTheGridIsLeft)
         EXPECT_EQ(stored("nev").toString(), QString::fromUtf8(c.stored));
         EXPECT_EQ(rows->isEditing(), !c.leaves);
         rows->cancel();
+    }
+}
+
+// Closing the window that shows a grid asks about its edited row, whatever the window: its close
+// button (a close event, with the cell editor still open or not) or Escape in a dialog, which
+// closes it without a close event. "Mégse" keeps the window open and the row in editing.
+TEST_F(InputCheckTest, ClosingTheWindowOfAGridAsksAboutItsEditedRow)
+{
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool escape;
+        bool editorOpen;
+        bool closes;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { QMessageBox::Yes, false, false, true, "Masodik" },
+        { QMessageBox::Yes, false, true, true, "Masodik" },
+        { QMessageBox::No, false, true, true, "Első" },
+        { QMessageBox::Cancel, false, false, false, "Első" },
+        { QMessageBox::Yes, true, false, true, "Masodik" },
+        { QMessageBox::Cancel, true, false, false, "Első" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("answer %1, escape %2, editor open %3")
+                         .arg(int(c.answer))
+                         .arg(c.escape)
+                         .arg(c.editorOpen)
+                         .toStdString());
+        db.exec("update mezo set nev = 'Első' where id = 1");
+        rows->open();
+        QDialog window;
+        auto* grid = new platform::RowSetGrid(context(), *rows, { platform::GridColumn("nev", "Név") }, &window);
+        (new QVBoxLayout(&window))->addWidget(grid);
+        window.show();
+        QTableView* view = grid->view();
+        view->setFocus();
+        view->setCurrentIndex(grid->model()->index(0, 0));
+        view->edit(view->currentIndex());
+        auto* editor = view->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "Masodik");
+        if (!c.editorOpen)
+            QTest::keyClick(editor, Qt::Key_Return);
+        dialogs.clear();
+        dialogs.answer(c.answer);
+        if (c.escape)
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            window.close();
+        EXPECT_TRUE(dialogs.allAnswersUsed()) << "the question was asked";
+        EXPECT_EQ(window.isVisible(), !c.closes);
+        EXPECT_EQ(stored("nev").toString(), QString::fromUtf8(c.stored));
+        if (rows->isEditing())
+            rows->cancel();
     }
 }
 
