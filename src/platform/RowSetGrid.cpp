@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -220,10 +221,10 @@ RowSetGrid::RowSetGrid(AppContext& context, db::RowSet& rows, QList<GridColumn> 
 RowSetGrid::~RowSetGrid()
 {
     // The view, its open cell editor and the model are destroyed after this body, by QWidget's
-    // destructor, when this grid's own part is gone already. An editor destroyed then hands its
-    // text to the row (the row set then signals), and the view moves its current row: nothing of
-    // that may reach this grid any more. Unsaved text was asked about before (keepChanges); an
-    // editor still open is closed without handing its text over.
+    // destructor, when this grid's own part is gone already: what the view and the row set signal
+    // while they are torn down (an editor closing, the current row moving) must not reach this
+    // grid any more. Unsaved text was asked about before (keepChanges); an editor still open is
+    // closed without handing its text over.
     if (watchedWindow_)
         watchedWindow_->removeEventFilter(this);
     for (const QMetaObject::Connection& connection : std::as_const(connections_))
@@ -264,8 +265,14 @@ void RowSetGrid::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The window is known once the grid is shown: grids are built before their page is put in a
-    // tab, a dialog or a workspace window.
+    // tab, a dialog or a workspace window. In the workspace it is the widget a workspace frame
+    // shows: the frame's close box closes that widget first, and "Kilépés" closes it directly.
     QWidget* shownIn = window();
+    for (QWidget* w = this; w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            shownIn = w;
+            break;
+        }
     if (shownIn == watchedWindow_)
         return;
     if (watchedWindow_)

@@ -7,6 +7,8 @@
 #include <QFormLayout>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -332,6 +334,42 @@ TEST_F(InputCheckTest, ClosingTheWindowOfAGridAsksAboutItsEditedRow)
         EXPECT_EQ(stored("nev").toString(), QString::fromUtf8(c.stored));
         if (rows->isEditing())
             rows->cancel();
+    }
+}
+
+// In the workspace the question comes whether the frame's close box or the window's own
+// "Kilépés" (closing the window inside the frame) closes it.
+TEST_F(InputCheckTest, ClosingAWorkspaceWindowOfAGridAsksAboutItsEditedRow)
+{
+    for (const bool frameCloseBox : { true, false }) {
+        SCOPED_TRACE(frameCloseBox);
+        db.exec("update mezo set nev = 'Első' where id = 1");
+        rows->open();
+        QMdiArea workspace;
+        auto* page = new QWidget;
+        auto* grid = new platform::RowSetGrid(context(), *rows, { platform::GridColumn("nev", "Név") }, page);
+        (new QVBoxLayout(page))->addWidget(grid);
+        QMdiSubWindow* frame = workspace.addSubWindow(page);
+        workspace.show();
+        frame->show();
+        grid->view()->setCurrentIndex(grid->model()->index(0, 0));
+        grid->view()->edit(grid->view()->currentIndex());
+        auto* editor = grid->view()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "Masodik");
+        dialogs.clear();
+        dialogs.answer(QMessageBox::Cancel);
+        if (frameCloseBox)
+            frame->close();
+        else
+            page->close();
+        EXPECT_TRUE(dialogs.allAnswersUsed()) << "the question was asked";
+        EXPECT_TRUE(page->isVisible());
+        dialogs.answer(QMessageBox::Yes);
+        frame->close();
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+        EXPECT_EQ(stored("nev").toString(), QStringLiteral("Masodik"));
     }
 }
 
