@@ -121,8 +121,10 @@ CirculationWindow::CirculationWindow(platform::AppContext& context, QWidget* par
 
 void CirculationWindow::closeEvent(QCloseEvent* event)
 {
-    for (const auto& [tab, keep] : { std::pair { Visitors, std::function<bool()>([this] { return visitors_->keepChanges(); }) },
-             std::pair { Events, std::function<bool()>([this] { return events_->keepChanges(); }) } }) {
+    for (const auto& [tab, keep] :
+        { std::pair { Registration, std::function<bool()>([this] { return registration_->settleUnsavedChanges(); }) },
+            std::pair { Visitors, std::function<bool()>([this] { return visitors_->keepChanges(); }) },
+            std::pair { Events, std::function<bool()>([this] { return events_->keepChanges(); }) } }) {
         if (!keep()) {
             tabs_->setCurrentIndex(tab);
             event->ignore();

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -238,6 +239,31 @@ TEST_F(CirculationTest, DuplicateNameIsWarnedAndDuplicateBarcodeRefusedForANewRe
     tab->nameLeft();
     tab->barcodeLeft();
     EXPECT_TRUE(dialogs.texts("warning").isEmpty());
+}
+
+// Closing the window with a reader's typed, unsaved changes asks first, as every data window does:
+// "Mégse" keeps the window and the typed name, "Igen" saves and closes.
+TEST_F(CirculationTest, ClosingTheWindowAsksAboutTheReadersUnsavedChanges)
+{
+    open();
+    registerReader("Kiss Anna", "A1");
+    auto* name = tab->form().editor<QLineEdit>("nev");
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    QTest::keyClicks(name, "Kiss Annamaria");
+    const auto storedName = [&] { return db.scalar("select nev from olvaso where vonalkod = 'A1'").toString(); };
+
+    dialogs.clear();
+    dialogs.answer(QMessageBox::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << "the question was asked";
+    EXPECT_EQ(name->text(), "Kiss Annamaria");
+    EXPECT_EQ(storedName(), "Kiss Anna");
+
+    dialogs.answer(QMessageBox::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_EQ(storedName(), "Kiss Annamaria");
 }
 
 TEST_F(CirculationTest, FindsReadersByTheFourCriteriaAndSteps)
