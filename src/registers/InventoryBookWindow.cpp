@@ -2,10 +2,12 @@
 
 #include "platform/AppContext.h"
 #include "platform/CloseWindow.h"
+#include "platform/UnsavedChanges.h"
 #include "registers/AccessionTab.h"
 #include "registers/InventoryEntryTab.h"
 #include "registers/InventoryListTab.h"
 
+#include <QCloseEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -38,6 +40,13 @@ InventoryBookWindow::InventoryBookWindow(platform::AppContext& context, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     resize(1000, 640);
+}
+
+void InventoryBookWindow::closeEvent(QCloseEvent* event)
+{
+    event->setAccepted(platform::keepChanges(session_.context.dialogs, entry_->form().isModified(), [this] {
+        return entry_->save();
+    }));
 }
 
 } // namespace zentar::registers

@@ -31,6 +31,11 @@ public:
     InventoryListTab* listTab() const { return list_; }
     AccessionTab* accessionTab() const { return accession_; }
 
+protected:
+    // A typed, unsaved line is asked about before the window closes ("Kilépés" of any tab, the
+    // frame's close box, logout).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     db::RowSet rows_;
     InventoryBookSession session_;

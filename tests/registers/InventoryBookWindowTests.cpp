@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -135,6 +136,27 @@ TEST_F(InventoryBookWindowTest, NewLineInAnEmptyTableGetsIdOneAndLaterSavesStamp
     type("cim", "Második");
     find("btnSave")->click();
     EXPECT_EQ(stored(2, "cim").toString(), "Második");
+}
+
+// Closing the window with a typed, unsaved line asks first: "Mégse" keeps the window and the
+// typed text, "Igen" saves the line and closes.
+TEST_F(InventoryBookWindowTest, ClosingAsksAboutATypedUnsavedLine)
+{
+    addLine({ { "id", 1 }, { "lszam", 7 }, { "cim", "Egri csillagok" }, { "doktipus", "Könyv" } });
+    search(0, 2, "7");
+    ASSERT_EQ(current("cim").toString(), "Egri csillagok");
+    type("cim", "Egri csillagok I.");
+    dialogs.clear();
+    dialogs.answer(QMessageBox::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << "the question was asked";
+    EXPECT_EQ(find<QLineEdit>("cim")->text(), "Egri csillagok I.");
+    EXPECT_EQ(stored(1, "cim").toString(), "Egri csillagok");
+
+    dialogs.answer(QMessageBox::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_EQ(stored(1, "cim").toString(), "Egri csillagok I.");
 }
 
 TEST_F(InventoryBookWindowTest, SearchesByAuthorPrefixTitleSubstringAndNumber)
