@@ -123,6 +123,7 @@ void CirculationWindow::closeEvent(QCloseEvent* event)
 {
     for (const auto& [tab, keep] :
         { std::pair { Registration, std::function<bool()>([this] { return registration_->settleUnsavedChanges(); }) },
+            std::pair { Reservations, std::function<bool()>([this] { return reservations_->keepChanges(); }) },
             std::pair { Visitors, std::function<bool()>([this] { return visitors_->keepChanges(); }) },
             std::pair { Events, std::function<bool()>([this] { return events_->keepChanges(); }) } }) {
         if (!keep()) {

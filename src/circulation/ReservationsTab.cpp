@@ -6,6 +6,7 @@
 #include "platform/AppContext.h"
 #include "platform/Buttons.h"
 #include "platform/RowSetGrid.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -189,12 +190,12 @@ void ReservationsTab::newReservation()
     form_.focus(QStringLiteral("szerzo"));
 }
 
-void ReservationsTab::save()
+bool ReservationsTab::save()
 {
     if (name_->text().trimmed().isEmpty()) {
         context_.dialogs.warning(QStringLiteral("Először válassza ki az olvasót!"));
         barcode_->setFocus();
-        return;
+        return false;
     }
     if (!rows_.isEditing() && rows_.currentIndex() < 0) {
         // Typed before "Új előjegyzés" (or with an empty list): the typed book becomes a new
@@ -203,20 +204,27 @@ void ReservationsTab::save()
         const QVariant title = form_.value(QStringLiteral("cim"));
         newReservation();
         if (!rows_.isEditing())
-            return;
+            return false;
         form_.setValue(QStringLiteral("szerzo"), author);
         form_.setValue(QStringLiteral("cim"), title);
     }
     QString error;
     if (!form_.writeBack(&error)) {
         context_.dialogs.warning(error);
-        return;
+        return false;
     }
     if (rows_.state() == db::RowSet::State::Insert && rows_.value(QStringLiteral("olvkod")).toString().isEmpty())
         rows_.setValue(QStringLiteral("olvkod"), reader_.value(QStringLiteral("vonalkod")));
     if (!grid_->save())
-        return;
+        return false;
     save_->setEnabled(false);
+    form_.setModified(false);
+    return true;
+}
+
+bool ReservationsTab::keepChanges()
+{
+    return platform::keepChanges(context_.dialogs, form_.isModified(), [this] { return save(); });
 }
 
 void ReservationsTab::remove()

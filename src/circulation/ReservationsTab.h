@@ -36,7 +36,10 @@ public:
     // "Keres": loads the reader whose barcode is in "Olvasó vonalkódja: ".
     void findReader();
     void newReservation();
-    void save();
+    // "Mentés": false when nothing was stored (no reader, a refused value or write).
+    bool save();
+    // Before the window closes: a typed, unsaved reservation is asked about.
+    bool keepChanges();
     void remove();
     // Reloads the list in the chosen order ("Dátum" or "Főcím").
     void reload();

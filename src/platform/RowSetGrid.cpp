@@ -50,6 +50,10 @@ RowSetModel::RowSetModel(db::RowSet& rows, QList<GridColumn> columns, QObject* p
         endResetModel();
     });
     connect(&rows_, &db::RowSet::stateChanged, this, refresh);
+    connect(&rows_, &db::RowSet::stateChanged, this, [this] {
+        if (!rows_.isEditing())
+            editedHere_ = false;
+    });
     connect(&rows_, &db::RowSet::currentChanged, this, refresh);
     connect(&rows_, &db::RowSet::valueChanged, this, [this] {
         const int row = editingRow();
@@ -174,6 +178,7 @@ bool RowSetModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (old.isNull() == stored.isNull() && report::formatValue(old) == report::formatValue(stored))
         return true;
     rows_.setValue(column.field, stored);
+    editedHere_ = true;
     return true;
 }
 
@@ -290,9 +295,15 @@ bool RowSetGrid::eventFilter(QObject* watched, QEvent* event)
         const bool escape = event->type() == QEvent::KeyPress && qobject_cast<QDialog*>(watchedWindow_)
             && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
             && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
-        if ((event->type() == QEvent::Close || escape) && !keepChanges()) {
-            event->ignore();
-            return true;
+        if (event->type() == QEvent::Close || escape) {
+            // Only a row edited in this grid's cells is asked about here. Values a form or the
+            // window's code put into the same row set are the window's own question: answering
+            // here would store the row without what is still typed in the form.
+            commitOpenEditor();
+            if (model_->editedHere() && rows_.isModified() && !keepChanges()) {
+                event->ignore();
+                return true;
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

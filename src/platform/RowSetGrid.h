@@ -49,6 +49,9 @@ public:
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     // The row of the grid being edited (-1 while browsing).
     int editingRow() const;
+    // Whether the row being edited got a value through a cell of this grid (a form or code may
+    // edit the same row set too); false again once the row set is no longer editing.
+    bool editedHere() const { return editedHere_; }
     // The text a cell shows.
     QString text(int row, int column) const;
     // Set when a value is refused; the grid shows it.
@@ -59,6 +62,7 @@ public:
 private:
     db::RowSet& rows_;
     bool rowsGone_ = false; // the row set was destroyed before the grid showing it
+    bool editedHere_ = false;
     QList<GridColumn> columns_;
     bool readOnly_ = false;
 };
@@ -66,7 +70,8 @@ private:
 // An editable grid over a row set with a navigator bar. Leaving an edited row saves it, as
 // "Mentés" does; errors are shown through the dialogs facade and keep the row in editing.
 // Closing the window that shows the grid (its close button, the window menu, the program's end,
-// Escape in a dialog) asks about an edited row first (keepChanges): no window has to remember to.
+// Escape in a dialog) asks first about a row edited in the grid's cells (keepChanges); a row set
+// that a form edits as well is left to the window's own question.
 class RowSetGrid : public QWidget {
     Q_OBJECT
 public:

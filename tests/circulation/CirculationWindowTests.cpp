@@ -266,6 +266,30 @@ TEST_F(CirculationTest, ClosingTheWindowAsksAboutTheReadersUnsavedChanges)
     EXPECT_EQ(storedName(), "Kiss Annamaria");
 }
 
+// A typed, unsaved reservation is asked about too when the window closes.
+TEST_F(CirculationTest, ClosingTheWindowAsksAboutATypedReservation)
+{
+    open();
+    registerReader("Kiss Anna", "A1");
+    searchFor(0, "A1");
+    window->tabs()->setCurrentIndex(CirculationWindow::Reservations);
+    click("btnNewReservation");
+    auto* title = window->reservations()->form().editor<QLineEdit>("cim");
+    ASSERT_NE(title, nullptr);
+    QTest::keyClicks(title, "Egri csillagok");
+
+    dialogs.clear();
+    dialogs.answer(QMessageBox::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << "the question was asked";
+    EXPECT_EQ(db.scalar("select count(*) from elojegyz").toInt(), 0);
+
+    dialogs.answer(QMessageBox::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_EQ(db.scalar("select cim from elojegyz where olvkod = 'A1'").toString(), "Egri csillagok");
+}
+
 TEST_F(CirculationTest, FindsReadersByTheFourCriteriaAndSteps)
 {
     open();
