@@ -218,7 +218,6 @@ bool ReservationsTab::save()
     if (!grid_->save())
         return false;
     save_->setEnabled(false);
-    form_.setModified(false);
     return true;
 }
 

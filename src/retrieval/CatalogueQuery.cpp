@@ -80,7 +80,9 @@ QString storedTextForm(const QString& text, MatchType match)
 void addStoredTextMatch(QString& where, db::Params& params, int field, const QString& text, MatchType match)
 {
     const QString lowered = storedTextForm(text, match);
-    if (hasWildcard(lowered)) {
+    // A part, or any text with wildcards: "like" over the lower-cased texts ("containing" would fold
+    // the letter case of every row again).
+    if (match == MatchType::Substring || hasWildcard(lowered)) {
         where += QStringLiteral("k.mezo = ? and k.szoveg like ?");
         params << field
                << (match == MatchType::Substring       ? QLatin1Char('%') + lowered + QLatin1Char('%')
@@ -90,11 +92,7 @@ void addStoredTextMatch(QString& where, db::Params& params, int field, const QSt
     }
     switch (match) {
     case MatchType::Substring:
-        // "like" rather than "containing": the text is lower-cased already, and "containing" would
-        // fold the letter case of every row again.
-        where += QStringLiteral("k.mezo = ? and k.szoveg like ?");
-        params << field << QLatin1Char('%') + lowered + QLatin1Char('%');
-        return;
+        return; // above
     case MatchType::Prefix:
         // "+ 0": the index on the beginnings alone, not merged with every row of the column.
         where += QStringLiteral("k.mezo + 0 = ? and substring(k.szoveg from 1 for 60) starting with ?");
