@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-ibase qt6-translations-l10n qt6-image-formats-plugins
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
-  libzip-dev libcurl4-openssl-dev libssl-dev
+  libzip-dev libcurl4-openssl-dev libssl-dev libicu-dev
   libgtest-dev libgmock-dev
   libyaz-dev yaz
   python3 python3-aiosmtpd python3-pyftpdlib

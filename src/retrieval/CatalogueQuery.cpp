@@ -2,10 +2,12 @@
 
 #include "catalogue/CodeLists.h"
 #include "db/Like.h"
+#include "retrieval/TitleKey.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QHash>
+#include <QSet>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -374,6 +376,8 @@ QList<GridColumn> newestColumns()
 // ---------------------------------------------------------------------------------------------
 // The hit list of a search: keys here, record columns read when asked for.
 
+class HitPager;
+
 class HitSource {
 public:
     enum class From { Record, Id, Volume, Location, Own };
@@ -388,10 +392,12 @@ public:
         QVariant own; // the matched heading, or the copy's inventory number or barcode
     };
 
-    HitSource(db::Connection& db, QList<Column> columns, QList<Hit> hits)
+    // `pager` lists the hits after `hits` page by page; none: `hits` are all of them.
+    HitSource(db::Connection& db, QList<Column> columns, QList<Hit> hits, std::unique_ptr<HitPager> pager = {})
         : db_(db)
         , columns_(std::move(columns))
         , hits_(std::move(hits))
+        , pager_(std::move(pager))
     {
         for (const Column& c : columns_) {
             qsizetype at = -1;
@@ -406,7 +412,17 @@ public:
         }
     }
 
-    int count() const { return int(hits_.size()); }
+    ~HitSource();
+
+    int count() const
+    {
+        while (fetchMore()) { }
+        return int(hits_.size());
+    }
+    int available() const { return int(hits_.size()); }
+    bool complete() const { return !pager_; }
+    bool fetchMore() const;
+    const std::optional<db::DbError>& error() const { return error_; }
     QStringList names() const
     {
         QStringList out;
@@ -429,6 +445,7 @@ public:
 
     QVariant value(int row, int column) const
     {
+        while (row >= hits_.size() && fetchMore()) { }
         if (row < 0 || row >= hits_.size() || column < 0 || column >= columns_.size())
             return {};
         const Hit& hit = hits_.at(row);
@@ -497,15 +514,63 @@ private:
 
     db::Connection& db_;
     QList<Column> columns_;
-    QList<Hit> hits_;
+    mutable QList<Hit> hits_;
+    mutable std::unique_ptr<HitPager> pager_;
+    mutable std::optional<db::DbError> error_;
     QStringList recordColumns_;
     QList<int> recordIndex_;
     mutable QHash<int, QVariantList> records_;
 };
 
+// Lists the further hits of a list that is listed page by page.
+class HitPager {
+public:
+    virtual ~HitPager() = default;
+    // Appends the hits of the next page; false when none are left after them.
+    virtual bool next(QList<HitSource::Hit>& hits) = 0;
+};
+
+HitSource::~HitSource() = default;
+
+bool HitSource::fetchMore() const
+{
+    if (!pager_)
+        return false;
+    try {
+        if (!pager_->next(hits_))
+            pager_.reset();
+    } catch (const db::DbError& error) {
+        // The hits listed so far stay; the list ends here and says why.
+        qWarning("hit list: %s", qPrintable(error.message()));
+        error_ = error;
+        pager_.reset();
+    }
+    return pager_ != nullptr;
+}
+
 int HitList::count() const
 {
     return source ? source->count() : int(rows.size());
+}
+
+int HitList::available() const
+{
+    return source ? source->available() : int(rows.size());
+}
+
+bool HitList::complete() const
+{
+    return !source || source->complete();
+}
+
+bool HitList::fetchMore() const
+{
+    return source && source->fetchMore();
+}
+
+std::optional<db::DbError> HitList::error() const
+{
+    return source ? source->error() : std::nullopt;
 }
 
 QVariant HitList::value(int row, const QString& name) const
@@ -995,10 +1060,219 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
     return plan;
 }
 
+// The comparison of the record's stored search text (konyv_kereso "k", lower-cased) of one field
+// with the typed text, record by record: the rows of addStoredTextMatch, the condition written
+// for looking up one record's text by its key instead of for finding the texts through an index.
+QString storedTextCondition(int field, const QString& text, MatchType match, db::Params& params)
+{
+    const QString lowered = storedTextForm(text, match);
+    params << field;
+    if (match == MatchType::Substring || hasWildcard(lowered)) {
+        params << (match == MatchType::Substring       ? QLatin1Char('%') + lowered + QLatin1Char('%')
+                          : match == MatchType::Prefix ? lowered + QLatin1Char('%')
+                                                       : lowered);
+        return QStringLiteral("k.mezo = ? and k.szoveg like ?");
+    }
+    params << lowered;
+    return match == MatchType::Prefix ? QStringLiteral("k.mezo = ? and k.szoveg starting with ?")
+                                      : QStringLiteral("k.mezo = ? and k.szoveg = ?");
+}
+
+TitlePaging& currentTitlePaging()
+{
+    static TitlePaging paging;
+    return paging;
+}
+
+// The hits of a language search in the order of the titles, then the authors, page by page:
+// each page reads the next records by the title key's index (konyv_sorrend.fc_kulcs) and, with
+// each of them, its language text and its copies. Records whose keys are equal (equal titles, or
+// titles alike over the key's whole length) are ordered here by their titles and authors, so a
+// page ends before the last key it read, which the next page reads again; a key shared by more
+// records than a page holds is read whole.
+class TitlePager final : public HitPager {
+public:
+    TitlePager(db::Connection& db, const SearchRequest& request, const TitlePaging& paging)
+        : db_(db)
+        , paging_(paging)
+    {
+        match_ = storedTextCondition(int(Criterion::Language), request.text, request.match, matchParams_);
+        addLocation(location_, locationParams_, request.location);
+    }
+
+    bool next(QList<HitSource::Hit>& hits) override
+    {
+        const int records = std::max(1, started_ ? paging_.page : paging_.firstPage);
+        started_ = true;
+        std::vector<Row> rows = read(inclusive_ ? QStringLiteral(">=") : QStringLiteral(">"), records);
+        QSet<int> ids;
+        for (const Row& row : rows)
+            ids.insert(row.id);
+        if (ids.size() < records) {
+            append(rows, rows.size(), hits);
+            return false;
+        }
+        const QString last = rows.back().key;
+        std::size_t end = rows.size();
+        while (end > 0 && rows[end - 1].key == last)
+            --end;
+        from_ = last;
+        if (end == 0) {
+            rows = read(QStringLiteral("="), 0);
+            append(rows, rows.size(), hits);
+            inclusive_ = false;
+        } else {
+            append(rows, end, hits);
+            inclusive_ = true;
+        }
+        return true;
+    }
+
+private:
+    struct Row {
+        QString key;
+        int id = 0;
+        QVariant title;
+        QVariant author;
+        bool copy = false; // false: the record does not match, or has no copy (at the location)
+        QVariant volume;
+        QVariant location;
+    };
+
+    // The records whose keys compare with from_ by `op`, the first `records` of them in key order
+    // (0: all), each with its matching copies; sorted by key.
+    std::vector<Row> read(const QString& op, int records)
+    {
+        db::Params params;
+        if (records > 0)
+            params << records;
+        params << from_;
+        params += matchParams_;
+        params += locationParams_;
+        const QString sql
+            = QStringLiteral("select r.fc_kulcs, r.id, r.fc, r.szerzo, kpld.id, kpld.kotszam, kpld.lhely from "
+                             "(select %1 id, fc_kulcs, fc, szerzo from konyv_sorrend where fc_kulcs %2 ?%3) r "
+                             "left join konyv_kereso k on k.id = r.id + 0 and %4 "
+                             "left join kpld on kpld.id = k.id + 0%5")
+                  .arg(records > 0 ? QStringLiteral("first ?") : QString(), op,
+                      records > 0 ? QStringLiteral(" order by fc_kulcs") : QString(), match_, location_);
+        std::vector<Row> rows;
+        QSqlQuery query = db_.exec(sql, params);
+        while (query.next()) {
+            Row row;
+            row.key = query.value(0).toString();
+            row.id = query.value(1).toInt();
+            row.title = query.value(2);
+            row.author = query.value(3);
+            row.copy = !query.value(4).isNull();
+            row.volume = query.value(5);
+            row.location = query.value(6);
+            rows.push_back(std::move(row));
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+        return rows;
+    }
+
+    // The hits of rows [0, end), key by key: duplicates removed, ordered by title and author.
+    void append(const std::vector<Row>& rows, std::size_t end, QList<HitSource::Hit>& hits) const
+    {
+        for (std::size_t from = 0; from < end;) {
+            std::size_t to = from;
+            while (to < end && rows[to].key == rows[from].key)
+                ++to;
+            struct Sorted {
+                const Row* row;
+                Key title;
+                Key author;
+            };
+            std::vector<Sorted> group;
+            QSet<HitKey> seen;
+            for (std::size_t i = from; i < to; ++i) {
+                const Row& row = rows[i];
+                if (!row.copy)
+                    continue;
+                HitKey key(row.id, row.volume, row.location, nullptr);
+                if (seen.contains(key))
+                    continue;
+                seen.insert(key);
+                group.push_back({ &row, keyOf(row.title, collator_), keyOf(row.author, collator_) });
+            }
+            std::stable_sort(group.begin(), group.end(), [](const Sorted& a, const Sorted& b) {
+                const int byTitle = compareKeys(a.title, b.title);
+                return byTitle != 0 ? byTitle < 0 : compareKeys(a.author, b.author) < 0;
+            });
+            for (const Sorted& s : group)
+                hits << HitSource::Hit { s.row->id, s.row->volume, s.row->location, {} };
+            from = to;
+        }
+    }
+
+    db::Connection& db_;
+    const TitlePaging paging_;
+    const QCollator collator_ = hungarianCollator();
+    QString match_;
+    db::Params matchParams_;
+    QString location_;
+    db::Params locationParams_;
+    QString from_ = QStringLiteral(""); // every key: the keys are never null once written
+    bool inclusive_ = true;
+    bool started_ = false;
+};
+
+// A language search listed page by page when it matches many records (TitlePaging); nothing when
+// it matches few (the ordinary search is quicker then) or when titles without keys remain.
+std::optional<HitList> pagedLanguageSearch(db::Connection& db, const SearchRequest& request)
+{
+    const TitlePaging paging = currentTitlePaging();
+    db::Params params { paging.fromRecords };
+    const QString match = storedTextCondition(int(Criterion::Language), request.text, request.match, params);
+    const int matching
+        = db.scalar(QStringLiteral("select count(*) from (select first ? k.id from konyv_kereso k where %1)").arg(match),
+                params)
+              .toInt();
+    if (matching < paging.fromRecords)
+        return std::nullopt;
+    try {
+        fillTitleKeys(db);
+    } catch (const db::DbError& error) {
+        // Another workstation writing the same keys: this search goes the ordinary way.
+        qWarning("title keys: %s", qPrintable(error.message()));
+        return std::nullopt;
+    }
+    if (db.scalar(QStringLiteral("select first 1 1 from konyv_sorrend where fc_kulcs is null")).isValid())
+        return std::nullopt;
+    auto pager = std::make_unique<TitlePager>(db, request, paging);
+    QList<HitSource::Hit> hits;
+    const bool more = pager->next(hits);
+    if (!more)
+        pager.reset();
+    auto source = std::make_shared<HitSource>(db, searchPlan(request, {}).columns, std::move(hits), std::move(pager));
+    HitList list;
+    list.columns = source->names();
+    list.source = std::move(source);
+    return list;
+}
+
 } // namespace
+
+TitlePaging titlePaging()
+{
+    return currentTitlePaging();
+}
+
+void setTitlePaging(const TitlePaging& paging)
+{
+    currentTitlePaging() = paging;
+}
 
 HitList search(db::Connection& db, const SearchRequest& request)
 {
+    if (request.criterion == Criterion::Language)
+        if (std::optional<HitList> paged = pagedLanguageSearch(db, request)) {
+            paged->kind = HitList::Kind::Search;
+            paged->criterion = request.criterion;
+            return std::move(*paged);
+        }
     HitList hits = runPlan(db, searchPlan(request, {}));
     if (hits.count() == 0 && request.criterion == Criterion::Subject) {
         const Statement lookup = synonymStatement(request.text);

@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 
 // The statements of the catalogue search: one criterion at a time, optionally narrowed by a second
 // value and by the shelving location. Every hit query joins the copies (kpld) with an inner join,
@@ -109,7 +110,15 @@ struct HitList {
     QList<QVariantList> rows;
     std::shared_ptr<const HitSource> source;
 
+    // Every hit: a list still being listed page by page is completed first.
     int count() const;
+    // The hits listed so far (all of them once the list is complete).
+    int available() const;
+    bool complete() const;
+    // Lists the next page of a list still being listed; false when it is complete. A database
+    // failure ends the listing, and error() says what it was.
+    bool fetchMore() const;
+    std::optional<db::DbError> error() const;
     int columnIndex(const QString& name) const { return int(columns.indexOf(name)); }
     // The value of the first column of that name; null when the list has no such column.
     QVariant value(int row, const QString& name) const;
@@ -118,6 +127,18 @@ struct HitList {
 };
 
 HitList runStatement(db::Connection& db, const Statement& statement);
+
+// A language search that matches many records (most catalogues are in one language) lists its
+// hits page by page in title order, walking the titles' collation keys (retrieval/TitleKey.h)
+// instead of reading and sorting every copy of the catalogue first: the first page is there at
+// once, the rest follows while the grid is shown. These are its limits (tests make them small).
+struct TitlePaging {
+    int fromRecords = 10000; // listed page by page from this many matching records on
+    int firstPage = 300; // records read for the first page
+    int page = 3000; // records read for each further page
+};
+TitlePaging titlePaging();
+void setTitlePaging(const TitlePaging& paging);
 
 // Runs the search of a request, with the subject-synonym fallback: when a subject search finds
 // nothing and the raw text is a synonym in targyszo, the search runs again with its heading.

@@ -18,6 +18,10 @@ create index konyv_kereso_eleje on konyv_kereso computed by (substring(szoveg fr
 
 -- The columns of a record that hits are sorted by (and the year, which the year search compares),
 -- as the record holds them: a search reads these for each of its hits instead of the wide record.
+-- `fc_kulcs` is the title's collation key under the Hungarian collation, the first 100 bytes in
+-- hexadecimal (retrieval/TitleKey.h): its index lists the titles in Hungarian order, which the
+-- language search walks page by page. The program writes it (the engine cannot make the key);
+-- it is null for a row the trigger below has just written.
 create table konyv_sorrend (
   id integer not null primary key,
   szerzo varchar(200),
@@ -27,9 +31,11 @@ create table konyv_sorrend (
   tszo varchar(1000),
   nyomda varchar(200),
   tmt varchar(800),
-  eto varchar(300)
+  eto varchar(300),
+  fc_kulcs varchar(200) character set ASCII
 );
 create index konyv_sorrend_kiadev on konyv_sorrend (kiadev);
+create index konyv_sorrend_fc_kulcs on konyv_sorrend (fc_kulcs);
 
 -- Every insert, change and deletion of a record rewrites its search texts and sort columns.
 create trigger konyv_kereso_iras for konyv active after insert or update or delete position 10 as

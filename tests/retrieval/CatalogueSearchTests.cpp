@@ -1,6 +1,7 @@
 #include "catalogue/RecordIndex.h"
 #include "db/Database.h"
 #include "retrieval/CatalogueQuery.h"
+#include "retrieval/TitleKey.h"
 #include "support/HungarianNames.h"
 #include "support/TestDatabase.h"
 
@@ -20,6 +21,12 @@ SearchRequest request(Criterion criterion, const QString& text)
     r.text = text;
     return r;
 }
+
+// The language search's paging limits for one block, the defaults back after it.
+struct PagingGuard {
+    explicit PagingGuard(const TitlePaging& paging) { setTitlePaging(paging); }
+    ~PagingGuard() { setTitlePaging(TitlePaging()); }
+};
 
 class CatalogueSearchTest : public test::DbTest {
 protected:
@@ -365,6 +372,74 @@ TEST_F(CatalogueSearchTest, TypedTextMatchesAsAPlainLowerCasedComparison)
     EXPECT_LT(order.indexOf("Ügyes Űrhajós"), order.indexOf("Zsoldos Ürmös"));
 }
 
+// The language search listed page by page in title order: titles alike beyond the length of
+// their collation keys (they share one key) are ordered by the whole title and then the author,
+// a title changed after its key was written is listed under its new title, and the hits stay those
+// of the one-statement definition whatever the size of the pages.
+TEST_F(CatalogueSearchTest, LanguageSearchByPagesOrdersTitlesAlikeBeyondTheirKeysAndFollowsChanges)
+{
+    const QString alike = QStringLiteral("A magyar népmesék nagy gyűjteménye, ").repeated(4);
+    const QStringList endings = { "Ő", "o", "O", "ő b", "öz", "cs", "c", "cz", "dzs", "d", "", "ggy", "gy" };
+    const QStringList authors = { "Ács Éva", "Abai Pál", "Zsoldos Ürmös" };
+    ASSERT_EQ(titleSortKey(alike + QStringLiteral("Ő")), titleSortKey(alike + QStringLiteral("cz")));
+    QList<int> ids;
+    for (int i = 0; i < endings.size(); ++i)
+        for (int a = 0; a < (i % 3 == 0 ? 2 : 1); ++a) {
+            const int id = addRecord({ { "fc", alike + endings.at(i) }, { "szerzo", authors.at((i + a) % 3) },
+                { "nyelv", i % 4 ? "magyar" : "Magyar; angol" } });
+            addCopy(id, id * 10, QStringLiteral("Felnőtt"));
+            addCopy(id, id * 10 + 1, i % 2 ? QStringLiteral("Gyerek") : QStringLiteral("Felnőtt"));
+            ids << id;
+        }
+    for (const char* title : { "Zöld", "ablak", "Ablak" })
+        addCopy(addRecord({ { "fc", title }, { "szerzo", "Kis Anna" }, { "nyelv", "magyar" } }), 900);
+    addCopy(addRecord({ { "szerzo", "Cím Nélküli" }, { "nyelv", "magyar" } }), 901);
+    addCopy(addRecord({ { "fc", "Other" }, { "nyelv", "angol" } }), 902);
+
+    const auto compare = [&](const QString& stage) {
+        for (const TitlePaging& paging : { TitlePaging { 0, 1, 1 }, TitlePaging { 0, 2, 3 }, TitlePaging { 0, 300, 3000 } })
+            for (const QString& location : { kEverywhere, QStringLiteral("Gyerek") })
+                for (MatchType match : { MatchType::Substring, MatchType::Prefix }) {
+                    SCOPED_TRACE(QStringLiteral("%1, pages %2/%3, %4, %5")
+                                     .arg(stage)
+                                     .arg(paging.firstPage)
+                                     .arg(paging.page)
+                                     .arg(location)
+                                     .arg(int(match))
+                                     .toStdString());
+                    const PagingGuard guard(paging);
+                    const SearchRequest r { Criterion::Language, QStringLiteral("magyar"), {}, location, match };
+                    const HitList expected = runStatement(db, searchStatement(r));
+                    const HitList found = search(db, r);
+                    EXPECT_FALSE(found.complete() && paging.firstPage == 1);
+                    ASSERT_EQ(found.count(), expected.count());
+                    QStringList foundRows;
+                    QStringList expectedRows;
+                    for (int row = 0; row < found.count(); ++row) {
+                        EXPECT_EQ(found.value(row, "fc").toString() + " | " + found.value(row, "szerzo").toString(),
+                            expected.value(row, "fc").toString() + " | " + expected.value(row, "szerzo").toString())
+                            << "row " << row;
+                        for (const HitList* hits : { &found, &expected })
+                            (hits == &found ? foundRows : expectedRows)
+                                << QStringLiteral("%1 %2 %3")
+                                       .arg(hits->recordId(row))
+                                       .arg(hits->value(row, "kotszam").toString(), hits->value(row, "lhely").toString());
+                    }
+                    foundRows.sort();
+                    expectedRows.sort();
+                    EXPECT_EQ(foundRows, expectedRows);
+                }
+    };
+    compare(QStringLiteral("as written"));
+    EXPECT_EQ(db.scalar("select count(*) from konyv_sorrend where fc_kulcs is null").toInt(), 0);
+    // A changed title loses its key; the next search writes it again and lists the record in its
+    // new place.
+    db.exec("update konyv set fc = ? where id = ?", { alike + QStringLiteral("a"), ids.last() });
+    db.exec("update konyv set fc = ? where id = ?", { QStringLiteral("Aa"), ids.first() });
+    EXPECT_EQ(db.scalar("select count(*) from konyv_sorrend where fc_kulcs is null").toInt(), 2);
+    compare(QStringLiteral("changed"));
+}
+
 // The search finds exactly the rows of the one-statement definition (searchStatement, the engine
 // removing duplicates and sorting under the Hungarian collation), in the same order: every
 // criterion, every match type, everywhere and at one location, with and without a second value,
@@ -442,19 +517,30 @@ TEST_F(CatalogueSearchTest, EveryCriterionFindsTheRowsOfTheOneStatementDefinitio
     const QString columns[] = { "szakj", "raktj", "szerzo", "fc", "cim", "kotszam", "kotet", "kiadev", "sorszam",
         "kiadas", "tszo", "nyomda", "eto", "isbn", "issn", "tmt", "nyelv", "lszam", "vonalkod", "ter", "mt", "doktipus",
         "id", "lhely" };
+    // The language search also listed page by page in title order, with pages of one and of a few
+    // records (keys shared by more records than a page holds, pages ending inside a key).
+    const QList<TitlePaging> languagePagings = { titlePaging(), { 0, 1, 1 }, { 0, 5, 8 }, { 0, 13, 17 } };
     int compared = 0;
     for (const Typed& t : typed)
         for (MatchType match : { MatchType::Substring, MatchType::Exact, MatchType::Prefix })
-            for (const QString& location : { kEverywhere, QStringLiteral("Felnőtt") }) {
+            for (const QString& location : { kEverywhere, QStringLiteral("Felnőtt") })
+                for (const TitlePaging& paging :
+                    t.criterion == Criterion::Language ? languagePagings : languagePagings.mid(0, 1)) {
+                const PagingGuard pagingGuard(paging);
                 const SearchRequest r { t.criterion, t.text, t.second, location, match };
-                SCOPED_TRACE(QStringLiteral("%1 \"%2\" \"%3\" %4 %5")
+                SCOPED_TRACE(QStringLiteral("%1 \"%2\" \"%3\" %4 %5 paging %6/%7/%8")
                                  .arg(int(t.criterion))
                                  .arg(t.text, t.second)
                                  .arg(int(match))
                                  .arg(location)
+                                 .arg(paging.fromRecords)
+                                 .arg(paging.firstPage)
+                                 .arg(paging.page)
                                  .toStdString());
                 const HitList expected = runStatement(db, searchStatement(r));
                 const HitList found = search(db, r);
+                if (paging.firstPage == 1)
+                    EXPECT_FALSE(found.complete()) << "listed page by page";
                 ASSERT_EQ(found.columns, expected.columns);
                 ASSERT_EQ(found.count(), expected.count());
                 compared += found.count();
