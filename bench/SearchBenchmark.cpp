@@ -31,12 +31,16 @@ namespace {
 
 int runs = 5;
 
-// What the grid asks for when it shows the first screen of hits.
+// What the grid asks for when it shows the first screen of hits (a list listed page by page
+// lists what those rows need, not more).
 void firstScreen(const HitList& hits)
 {
-    for (int row = 0; row < std::min(40, hits.count()); ++row)
+    for (int row = 0; row < 40; ++row) {
+        if (row >= hits.available() && !hits.fetchMore() && row >= hits.available())
+            break;
         for (int column = 0; column < hits.columns.size(); ++column)
             (void)hits.value(row, column);
+    }
 }
 
 // CPU time of the process in milliseconds: the embedded engine runs inside it, so this is what a
@@ -52,6 +56,7 @@ void time(const QString& name, const std::function<HitList()>& run)
 {
     QList<double> times;
     QList<double> cpu;
+    QList<double> whole;
     int rows = 0;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
@@ -59,14 +64,18 @@ void time(const QString& name, const std::function<HitList()>& run)
         const double cpuStart = processCpuMs();
         const HitList hits = run();
         firstScreen(hits);
-        rows = hits.count();
         times << timer.nsecsElapsed() / 1e6;
         cpu << processCpuMs() - cpuStart;
+        // A list listed page by page: the rest of its pages (the window lists them while the grid
+        // is shown), so the time until its count is known.
+        rows = hits.count();
+        whole << timer.nsecsElapsed() / 1e6;
     }
     std::sort(times.begin(), times.end());
     std::sort(cpu.begin(), cpu.end());
-    std::printf("| %-52s | %7d | %8.1f | %8.1f |\n", qPrintable(name), rows, times.at(times.size() / 2),
-        cpu.at(cpu.size() / 2));
+    std::sort(whole.begin(), whole.end());
+    std::printf("| %-52s | %7d | %8.1f | %8.1f | %8.1f |\n", qPrintable(name), rows, times.at(times.size() / 2),
+        cpu.at(cpu.size() / 2), whole.at(whole.size() / 2));
     std::fflush(stdout);
 }
 
@@ -137,7 +146,8 @@ int main(int argc, char** argv)
         } matches[]
             = { { MatchType::Substring, "part" }, { MatchType::Prefix, "prefix" }, { MatchType::Exact, "exact" } };
         if (!memoryOnly)
-            std::printf("| criterion, text, match, location | hits | median ms | CPU ms |\n|---|---:|---:|---:|\n");
+            std::printf("| criterion, text, match, location | hits | median ms | CPU ms | all hits ms |\n"
+                        "|---|---:|---:|---:|---:|\n");
         for (const Case& c : memoryOnly ? std::span<const Case>() : std::span<const Case>(cases)) {
             const bool typedMatch = c.criterion != Criterion::Year && c.criterion != Criterion::InventoryNumber
                 && c.criterion != Criterion::Barcode && c.criterion != Criterion::AudiobookList;

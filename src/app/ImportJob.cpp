@@ -3,6 +3,7 @@
 #include "app/JobList.h"
 #include "catalogue/BookSession.h"
 #include "catalogue/MarcBatchImport.h"
+#include "retrieval/TitleKey.h"
 
 #include <QDate>
 #include <QDir>
@@ -85,58 +86,70 @@ int run(const JobArguments& job)
     }
 
     ProgressLine line;
-    marcimport::BatchImport import(session, importOptions);
-    import.onProblem = [&line](const QString& problem) { line.finish();
-    err(problem);
-};
-QString pending;
-if (importOptions.dryRun) {
-    import.onRecord = [&pending](const QString& text) { pending += text;
-    if (pending.size() > 64 * 1024) {
-        writeRaw(pending);
-        pending.clear();
+    marcimport::BatchImport batch(session, importOptions);
+    batch.onProblem = [&line](const QString& problem) {
+        line.finish();
+        err(problem);
+    };
+    QString pending;
+    if (importOptions.dryRun) {
+        batch.onRecord = [&pending](const QString& text) {
+            pending += text;
+            if (pending.size() > 64 * 1024) {
+                writeRaw(pending);
+                pending.clear();
+            }
+        };
     }
-};
-} // namespace
-int lastShown = 0;
-import.onProgress = [&](const marcimport::Counts& counts) {
-    if (counts.read - lastShown >= 500) {
-        lastShown = counts.read;
-line.show(QStringLiteral("%1 rekord beolvasva, %2 %3...")
-              .arg(counts.read)
-              .arg(counts.imported)
-              .arg(importOptions.dryRun ? QStringLiteral("felvehető") : QStringLiteral("felvéve")));
-} // namespace zentar::app::jobs
-}
-;
+    int lastShown = 0;
+    batch.onProgress = [&](const marcimport::Counts& counts) {
+        if (counts.read - lastShown >= 500) {
+            lastShown = counts.read;
+            line.show(QStringLiteral("%1 rekord beolvasva, %2 %3...")
+                          .arg(counts.read)
+                          .arg(counts.imported)
+                          .arg(importOptions.dryRun ? QStringLiteral("felvehető") : QStringLiteral("felvéve")));
+        }
+    };
 
-int status = Done;
-try {
-    for (const QString& file : options.words) {
-        QString error;
-        const marcimport::Counts counts = import.importFile(file, &error);
+    int status = Done;
+    try {
+        for (const QString& file : options.words) {
+            QString error;
+            const marcimport::Counts counts = batch.importFile(file, &error);
+            writeRaw(pending);
+            pending.clear();
+            std::fflush(stdout);
+            line.finish();
+            if (!error.isEmpty()) {
+                err(error);
+                status = Failed;
+                continue;
+            }
+            if (options.words.size() > 1)
+                report(QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), summary(counts, importOptions.dryRun)));
+        }
+        // The new records' title keys, so that the first language search after the import does not
+        // write them all.
+        if (!importOptions.dryRun && batch.total().imported > 0) {
+            line.show(QStringLiteral("A címek rendezőkulcsainak írása..."));
+            try {
+                retrieval::fillTitleKeys(connection);
+            } catch (const db::DbError&) {
+                // Not written now (another workstation writing them): the first search writes them.
+            }
+            line.finish();
+        }
+    } catch (const db::DbError& e) {
         writeRaw(pending);
-        pending.clear();
         std::fflush(stdout);
         line.finish();
-        if (!error.isEmpty()) {
-            err(error);
-            status = Failed;
-            continue;
-        }
-        if (options.words.size() > 1)
-            report(QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), summary(counts, importOptions.dryRun)));
+        err(e.message());
+        report(QStringLiteral("Összesen: %1").arg(summary(batch.total(), importOptions.dryRun)));
+        return Failed;
     }
-} catch (const db::DbError& e) {
-    writeRaw(pending);
-    std::fflush(stdout);
-    line.finish();
-    err(e.message());
-    report(QStringLiteral("Összesen: %1").arg(summary(import.total(), importOptions.dryRun)));
-    return Failed;
-}
-report(QStringLiteral("Összesen: %1").arg(summary(import.total(), importOptions.dryRun)));
-return status;
+    report(QStringLiteral("Összesen: %1").arg(summary(batch.total(), importOptions.dryRun)));
+    return status;
 }
 
 } // namespace

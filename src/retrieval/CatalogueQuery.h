@@ -135,7 +135,7 @@ HitList runStatement(db::Connection& db, const Statement& statement);
 struct TitlePaging {
     int fromRecords = 10000; // listed page by page from this many matching records on
     int firstPage = 300; // records read for the first page
-    int page = 3000; // records read for each further page
+    int page = 2000; // records read for each further page
 };
 TitlePaging titlePaging();
 void setTitlePaging(const TitlePaging& paging);

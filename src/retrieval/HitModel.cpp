@@ -10,7 +10,37 @@ void HitModel::setHits(HitList hits, QList<GridColumn> columns)
     beginResetModel();
     hits_ = std::move(hits);
     columns_ = std::move(columns);
+    shown_ = hits_.available();
     endResetModel();
+}
+
+bool HitModel::listMore()
+{
+    if (!hits_.complete())
+        hits_.fetchMore();
+    showListedRows();
+    return !hits_.complete();
+}
+
+void HitModel::showListedRows()
+{
+    const int listed = hits_.available();
+    if (listed <= shown_)
+        return;
+    beginInsertRows(QModelIndex(), shown_, listed - 1);
+    shown_ = listed;
+    endInsertRows();
+}
+
+bool HitModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && (!hits_.complete() || hits_.available() > shown_);
+}
+
+void HitModel::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid())
+        listMore();
 }
 
 void HitModel::clear()
@@ -18,12 +48,13 @@ void HitModel::clear()
     beginResetModel();
     hits_ = HitList();
     columns_.clear();
+    shown_ = 0;
     endResetModel();
 }
 
 int HitModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : hits_.count();
+    return parent.isValid() ? 0 : shown_;
 }
 
 int HitModel::columnCount(const QModelIndex& parent) const

@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -65,6 +66,9 @@ SearchWindow::SearchWindow(platform::AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Keresés: könyv, AV (video), multimédia, hangzó (zene, hangoskönyv), "
                                   "szakdolgozat, disszertáció, analitikus kiadvány"));
     model_ = new HitModel(this);
+    listing_ = new QTimer(this);
+    listing_->setInterval(0);
+    connect(listing_, &QTimer::timeout, this, &SearchWindow::listNextPage);
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("tabs"));
     tabs_->addTab(buildSearchTab(), QStringLiteral("Keresés"));
@@ -252,7 +256,27 @@ void SearchWindow::clearHits()
     selectedId_ = 0;
     showButton_->setEnabled(false);
     cardButton_->setEnabled(false);
+    listing_->stop();
     model_->clear();
+}
+
+void SearchWindow::listNextPage()
+{
+    const bool more = model_->listMore();
+    showCount();
+    if (more)
+        return;
+    listing_->stop();
+    if (const std::optional<db::DbError> error = model_->hits().error())
+        context_.dialogs.showDbError(*error);
+}
+
+void SearchWindow::showCount()
+{
+    const HitList& hits = model_->hits();
+    // "..." while the rest of the hits is being listed.
+    count_->setText(QString::number(hits.available())
+        + (hits.complete() ? QStringLiteral(" db") : QStringLiteral(" db...")));
 }
 
 void SearchWindow::showHits(HitList hits, const QList<GridColumn>& columns)
@@ -279,11 +303,13 @@ void SearchWindow::runSearch()
         WaitCursor wait;
         HitList found = search(context_.db, r);
         showHits(std::move(found), searchColumns(r.criterion));
+        if (!model_->hits().complete())
+            listing_->start();
         countSearch(context_.db, context_.today(), context_.login.isLoggedIn());
     } catch (const db::DbError& e) {
         context_.dialogs.showDbError(e);
     }
-    count_->setText(QString::number(model_->hits().count()) + QStringLiteral(" db"));
+    showCount();
 }
 
 void SearchWindow::listNewest()

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTabWidget;
+class QTimer;
 
 namespace zentar::platform {
 class AppContext;
@@ -59,6 +60,9 @@ private:
     void rowClicked(const QModelIndex& index);
     void showHits(HitList hits, const QList<GridColumn>& columns);
     void clearHits();
+    // A list listed page by page: its next page, while the grid is shown.
+    void listNextPage();
+    void showCount();
     SearchRequest request() const;
 
     platform::AppContext& context_;
@@ -72,6 +76,7 @@ private:
     QLabel* count_ = nullptr;
     QTableView* grid_ = nullptr;
     HitModel* model_ = nullptr;
+    QTimer* listing_ = nullptr; // lists the pages of a list listed page by page, one per turn
     QPushButton* showButton_ = nullptr;
     QPushButton* cardButton_ = nullptr;
     int selectedId_ = 0;

@@ -1,11 +1,20 @@
 #include "catalogue/RecordIndex.h"
 #include "db/Database.h"
+#include "platform/MenuActions.h"
 #include "retrieval/CatalogueQuery.h"
+#include "retrieval/SearchWindow.h"
 #include "retrieval/TitleKey.h"
 #include "support/HungarianNames.h"
 #include "support/TestDatabase.h"
 
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
+#include <QTableView>
+#include <QTest>
 
 using namespace zentar;
 using namespace zentar::retrieval;
@@ -438,6 +447,52 @@ TEST_F(CatalogueSearchTest, LanguageSearchByPagesOrdersTitlesAlikeBeyondTheirKey
     db.exec("update konyv set fc = ? where id = ?", { QStringLiteral("Aa"), ids.first() });
     EXPECT_EQ(db.scalar("select count(*) from konyv_sorrend where fc_kulcs is null").toInt(), 2);
     compare(QStringLiteral("changed"));
+}
+
+// The search window shows a language search listed page by page at once, with "..." after the
+// count, and lists the rest while the grid is shown: the count and the rows end as the
+// definition's. Saving the list in between saves every hit, and the grid follows.
+TEST_F(CatalogueSearchTest, TheWindowListsTheRestOfALanguageSearchWhileTheGridIsShown)
+{
+    for (int i = 0; i < 14; ++i) {
+        const int id = addRecord({ { "fc", QStringLiteral("Cím %1").arg(QChar(u'a' + (i * 5) % 14)) },
+            { "szerzo", "Kis Anna" }, { "nyelv", "magyar" } });
+        addCopy(id, id * 10, QStringLiteral("Felnőtt"));
+        if (i % 3 == 0)
+            addCopy(id, id * 10 + 1, QStringLiteral("Gyerek"));
+    }
+    const PagingGuard guard({ 0, 2, 3 });
+    const SearchRequest r { Criterion::Language, QStringLiteral("magyar"), {}, kEverywhere, MatchType::Substring };
+    const HitList expected = runStatement(db, searchStatement(r));
+    ASSERT_EQ(expected.count(), 19);
+
+    auto* window = openWindow<SearchWindow>(menu::SearchCatalogue);
+    ASSERT_NE(window, nullptr);
+    window->findChild<QComboBox*>("criterion")->setCurrentIndex(int(Criterion::Language));
+    window->findChild<QLineEdit*>("searchText")->setText("magyar");
+    auto* count = window->findChild<QLabel*>("hitCount");
+    auto* grid = window->findChild<QTableView*>("hitGrid");
+    window->findChild<QPushButton*>("searchButton")->click();
+    EXPECT_TRUE(count->text().endsWith(" db...")) << count->text().toStdString();
+    EXPECT_LT(grid->model()->rowCount(), 19);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count->text() == "19 db"; }, 5000)) << count->text().toStdString();
+    ASSERT_EQ(grid->model()->rowCount(), 19);
+    for (int row = 0; row < 19; ++row)
+        EXPECT_EQ(grid->model()->index(row, 3).data().toString(), expected.value(row, "fc").toString()) << row;
+
+    // Saved before the listing ends: every hit is in the file.
+    context().folders.exports = workDir.filePath("export");
+    window->findChild<QPushButton*>("searchButton")->click();
+    ASSERT_TRUE(count->text().endsWith(" db..."));
+    window->findChild<QPushButton*>("saveListButton")->click();
+    QFile saved(workDir.filePath("export/konyv.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(saved.readAll());
+    for (int i = 0; i < 14; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("Cím %1").arg(QChar(u'a' + i)))) << i;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count->text() == "19 db"; }, 5000)) << count->text().toStdString();
+    EXPECT_EQ(grid->model()->rowCount(), 19);
+    host.closeAll();
 }
 
 // The search finds exactly the rows of the one-statement definition (searchStatement, the engine
