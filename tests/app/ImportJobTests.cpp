@@ -75,6 +75,8 @@ TEST_F(ImportJobTest, LoadsTheRecordsOfAFileAndSkipsDuplicateIsbns)
         0);
     EXPECT_EQ(count("select count(*) from konyv k where not exists (select 1 from kcim c where c.id = k.id)"), 0);
     EXPECT_GT(count("select count(*) from konyv where raktj is not null"), summary.imported / 2);
+    // The titles' collation keys are written, so the first language search does not write them.
+    EXPECT_EQ(count("select count(*) from konyv_sorrend where fc_kulcs is null"), 0);
 
     // The catalogue search lists records with copies: give each imported record one.
     db.exec("insert into kpld (sorszam, id, vonalkod, doktipus, statusz, lhely) "
