@@ -133,7 +133,7 @@ HitList runStatement(db::Connection& db, const Statement& statement);
 // instead of reading and sorting every copy of the catalogue first: the first page is there at
 // once, the rest follows while the grid is shown. These are its limits (tests make them small).
 struct TitlePaging {
-    int fromRecords = 10000; // listed page by page from this many matching records on
+    int fromRecords = 5000; // listed page by page from this many matching records on
     int firstPage = 300; // records read for the first page
     int page = 2000; // records read for each further page
 };
