@@ -1,8 +1,10 @@
 // Times the catalogue search on a large catalogue: 100,000 records with 150,000 copies and their
 // author and title index rows, built once in the given folder (kept for later runs). Every
 // criterion runs with each match type, everywhere and at one location, several times; a run
-// includes what the grid reads for its first screen (40 rows, every column). Then the memory a
-// search of about 10,000 hits adds to the process is measured (VmRSS before, VmHWM after).
+// includes what the grid reads for its first screen (40 rows, every column), and the last column
+// gives the time until every hit is listed (a list listed page by page: the rest of its pages,
+// which the window lists while the grid is shown). Then the memory a search of about 10,000 hits
+// adds to the process is measured (VmRSS before, VmHWM after).
 //
 //   search_benchmark [folder] [runs]      (default: /tmp/zentar-bench, 5 runs)
 //   search_benchmark [folder] 1 memory    only the memory of one search, in a fresh process

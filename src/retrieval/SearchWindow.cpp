@@ -8,6 +8,7 @@
 #include "platform/FunctionKeyInput.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
+#include "platform/WaitCursor.h"
 #include "retrieval/HitModel.h"
 
 #include <QApplication>
@@ -49,12 +50,6 @@ catalogue::CardEditor* openEditor(platform::AppContext& context, const OutputLin
         editor->addLine(line.text, line.bold);
     return editor;
 }
-
-// Restores the cursor however the work ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -300,7 +295,7 @@ void SearchWindow::runSearch()
     }
     clearHits();
     try {
-        WaitCursor wait;
+        platform::WaitCursor wait;
         HitList found = search(context_.db, r);
         showHits(std::move(found), searchColumns(r.criterion));
         if (!model_->hits().complete())
@@ -316,7 +311,7 @@ void SearchWindow::listNewest()
 {
     clearHits();
     try {
-        WaitCursor wait;
+        platform::WaitCursor wait;
         showHits(newest(context_.db, docType_->currentText(), location_->currentText()), newestColumns());
     } catch (const db::DbError& e) {
         context_.dialogs.showDbError(e);
@@ -364,6 +359,8 @@ void SearchWindow::makeCardText()
 
 void SearchWindow::printList()
 {
+    // A list still being listed is completed first: every hit is printed.
+    platform::WaitCursor wait;
     context_.printer().preview(
         platform::report::layout(listReportDefinition(context_.today()), listReportRows(model_->hits())));
 }
@@ -378,8 +375,12 @@ void SearchWindow::saveList()
         return;
     }
     platform::TextFileWriter out(path);
-    for (const QString& line : savedListLines(model_->hits()))
-        out.writeLine(line);
+    {
+        // A list still being listed is completed first: every hit is saved.
+        platform::WaitCursor wait;
+        for (const QString& line : savedListLines(model_->hits()))
+            out.writeLine(line);
+    }
     QString error;
     if (!out.commit(&error)) {
         context_.dialogs.error(error);
