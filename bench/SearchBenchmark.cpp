@@ -14,6 +14,7 @@
 #include "app/Modules.h"
 #include "db/Database.h"
 #include "retrieval/CatalogueQuery.h"
+#include "retrieval/SearchOutput.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -175,6 +176,22 @@ int main(int argc, char** argv)
             time(QStringLiteral("newest acquisitions, all types"), [&] { return newest(db, kAllTypes, kEverywhere); });
             time(QStringLiteral("newest acquisitions, \"Könyv\" at \"Gyerek\""),
                 [&] { return newest(db, QStringLiteral("Könyv"), QStringLiteral("Gyerek")); });
+        }
+        if (!memoryOnly && (only.isEmpty() || QStringLiteral("saved list").contains(only))) {
+            // "Lista mentése": every hit with every column, as konyv.txt is written (one run each).
+            for (const SearchRequest& request :
+                { SearchRequest { Criterion::Title, QStringLiteral("torony"), {}, kEverywhere, MatchType::Substring },
+                    SearchRequest { Criterion::Language, QStringLiteral("magyar"), {}, kEverywhere,
+                        MatchType::Substring } }) {
+                QElapsedTimer timer;
+                timer.start();
+                const HitList hits = search(db, request);
+                const qsizetype lines = savedListLines(hits).size();
+                std::printf("saved list of %s \"%s\": %d hits, %lld lines, %.1f s\n",
+                    request.criterion == Criterion::Title ? "title" : "language", qPrintable(request.text),
+                    hits.count(), static_cast<long long>(lines), timer.elapsed() / 1000.0);
+                std::fflush(stdout);
+            }
         }
         if (!memoryOnly)
             return 0;
