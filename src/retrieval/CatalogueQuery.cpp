@@ -79,17 +79,31 @@ QString storedTextForm(const QString& text, MatchType match)
     return lowered;
 }
 
+// The comparison of the record's stored search text (konyv_kereso "k", lower-cased) of one field
+// with the typed text, record by record: the rows of addStoredTextMatch, the condition written
+// for looking up one record's text by its key instead of for finding the texts through an index.
+QString storedTextCondition(int field, const QString& text, MatchType match, db::Params& params)
+{
+    const QString lowered = storedTextForm(text, match);
+    params << field;
+    if (match == MatchType::Substring || hasWildcard(lowered)) {
+        params << (match == MatchType::Substring       ? QLatin1Char('%') + lowered + QLatin1Char('%')
+                          : match == MatchType::Prefix ? lowered + QLatin1Char('%')
+                                                       : lowered);
+        return QStringLiteral("k.mezo = ? and k.szoveg like ?");
+    }
+    params << lowered;
+    return match == MatchType::Prefix ? QStringLiteral("k.mezo = ? and k.szoveg starting with ?")
+                                      : QStringLiteral("k.mezo = ? and k.szoveg = ?");
+}
+
 void addStoredTextMatch(QString& where, db::Params& params, int field, const QString& text, MatchType match)
 {
     const QString lowered = storedTextForm(text, match);
     // A part, or any text with wildcards: "like" over the lower-cased texts ("containing" would fold
     // the letter case of every row again).
     if (match == MatchType::Substring || hasWildcard(lowered)) {
-        where += QStringLiteral("k.mezo = ? and k.szoveg like ?");
-        params << field
-               << (match == MatchType::Substring       ? QLatin1Char('%') + lowered + QLatin1Char('%')
-                          : match == MatchType::Prefix ? lowered + QLatin1Char('%')
-                                                       : lowered);
+        where += storedTextCondition(field, text, match, params);
         return;
     }
     switch (match) {
@@ -1058,24 +1072,6 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
     for (const QString& name : QString::fromLatin1(rc.order).split(QStringLiteral(", "), Qt::SkipEmptyParts))
         plan.order << Column { name, From::Record };
     return plan;
-}
-
-// The comparison of the record's stored search text (konyv_kereso "k", lower-cased) of one field
-// with the typed text, record by record: the rows of addStoredTextMatch, the condition written
-// for looking up one record's text by its key instead of for finding the texts through an index.
-QString storedTextCondition(int field, const QString& text, MatchType match, db::Params& params)
-{
-    const QString lowered = storedTextForm(text, match);
-    params << field;
-    if (match == MatchType::Substring || hasWildcard(lowered)) {
-        params << (match == MatchType::Substring       ? QLatin1Char('%') + lowered + QLatin1Char('%')
-                          : match == MatchType::Prefix ? lowered + QLatin1Char('%')
-                                                       : lowered);
-        return QStringLiteral("k.mezo = ? and k.szoveg like ?");
-    }
-    params << lowered;
-    return match == MatchType::Prefix ? QStringLiteral("k.mezo = ? and k.szoveg starting with ?")
-                                      : QStringLiteral("k.mezo = ? and k.szoveg = ?");
 }
 
 TitlePaging& currentTitlePaging()
