@@ -661,18 +661,6 @@ Column rec(const char* name)
     return { QLatin1String(name), From::Record };
 }
 
-// Text compared as the engine compares it under the column's collation: trailing blanks do not
-// count (two texts that differ only in them are equal).
-QString comparable(const QVariant& value)
-{
-    QString text = value.toString();
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    text.truncate(end);
-    return text;
-}
-
 bool isNumber(const QVariant& v)
 {
     switch (v.metaType().id()) {
@@ -708,7 +696,7 @@ Key keyOf(const QVariant& value, const QCollator& collator)
         k.number = true;
         k.n = value.toDouble();
     } else {
-        k.text = collator.sortKey(comparable(value));
+        k.text = collator.sortKey(comparableText(value));
     }
     return k;
 }
@@ -759,7 +747,7 @@ private:
         if (value.isNull())
             nulls |= bit;
         else
-            text = comparable(value);
+            text = comparableText(value);
     }
 };
 
@@ -786,7 +774,7 @@ public:
             const auto found = numbers_.constFind(n);
             return found != numbers_.cend() ? *found : *numbers_.insert(n, push(value));
         }
-        const QString text = comparable(value);
+        const QString text = comparableText(value);
         const auto found = texts_.constFind(text);
         return found != texts_.cend() ? *found : *texts_.insert(text, push(value));
     }

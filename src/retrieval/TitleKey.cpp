@@ -61,17 +61,22 @@ private:
 
 } // namespace
 
-QString titleSortKey(const QVariant& title)
+QString comparableText(const QVariant& value)
 {
-    if (title.isNull() || !title.isValid())
-        return QStringLiteral("");
-    QString text = title.toString();
+    QString text = value.toString();
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
         --end;
     text.truncate(end);
+    return text;
+}
+
+QString titleSortKey(const QVariant& title)
+{
+    if (title.isNull() || !title.isValid())
+        return QStringLiteral("");
     thread_local const HungarianCollator collator;
-    return QString::fromLatin1(collator.key(text).left(kTitleKeyBytes).toHex().toUpper());
+    return QString::fromLatin1(collator.key(comparableText(title)).left(kTitleKeyBytes).toHex().toUpper());
 }
 
 int fillTitleKeys(db::Connection& db)

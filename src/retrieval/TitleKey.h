@@ -10,6 +10,10 @@
 // key itself, and an index on the title under the Hungarian collation outgrows its key limit.
 namespace zentar::retrieval {
 
+// A text as the engine compares it under a column's collation: trailing blanks do not count (two
+// texts that differ only in them are equal). Keys and the hit lists' own comparisons start from it.
+QString comparableText(const QVariant& value);
+
 // The bytes of the title's ICU collation key under the collation the hit lists sort by (hu_HU,
 // as QCollator sets it up), the first kTitleKeyBytes of them, as upper-case hexadecimal: two keys
 // compare as their titles do wherever they differ, and titles whose keys are equal (equal titles,
