@@ -53,12 +53,17 @@ void addSecond(QString& where, db::Params& params, const QString& column, const 
 
 // The copy-location condition: the chosen location as a prefix; nothing under "Mindenhol", so
 // copies without a location are found there too.
+QVariant locationPattern(const QString& location)
+{
+    return everywhere(location) ? QVariant() : QVariant(location.left(kLocationLength - 1) + QLatin1Char('%'));
+}
+
 void addLocation(QString& where, db::Params& params, const QString& location)
 {
     if (everywhere(location))
         return;
     where += QStringLiteral(" and kpld.lhely like ?");
-    params << (location.left(kLocationLength - 1) + QLatin1Char('%'));
+    params << locationPattern(location);
 }
 
 bool hasWildcard(const QString& text)
@@ -1062,9 +1067,9 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
     return plan;
 }
 
-TitlePaging& currentTitlePaging()
+ListPaging& currentListPaging()
 {
-    static TitlePaging paging;
+    static ListPaging paging;
     return paging;
 }
 
@@ -1076,7 +1081,7 @@ TitlePaging& currentTitlePaging()
 // records than a page holds is read whole.
 class TitlePager final : public HitPager {
 public:
-    TitlePager(db::Connection& db, const SearchRequest& request, const TitlePaging& paging)
+    TitlePager(db::Connection& db, const SearchRequest& request, const ListPaging& paging)
         : db_(db)
         , paging_(paging)
     {
@@ -1192,7 +1197,7 @@ private:
     }
 
     db::Connection& db_;
-    const TitlePaging paging_;
+    const ListPaging paging_;
     const QCollator collator_ = hungarianCollator();
     QString match_;
     db::Params matchParams_;
@@ -1203,11 +1208,11 @@ private:
     bool started_ = false;
 };
 
-// A language search listed page by page when it matches many records (TitlePaging); nothing when
+// A language search listed page by page when it matches many records (ListPaging); nothing when
 // it matches few (the ordinary search is quicker then) or when titles without keys remain.
 std::optional<HitList> pagedLanguageSearch(db::Connection& db, const SearchRequest& request)
 {
-    const TitlePaging paging = currentTitlePaging();
+    const ListPaging paging = currentListPaging();
     db::Params params { paging.fromRecords };
     const QString match = storedTextCondition(int(Criterion::Language), request.text, request.match, params);
     const int matching
@@ -1237,28 +1242,310 @@ std::optional<HitList> pagedLanguageSearch(db::Connection& db, const SearchReque
     return list;
 }
 
-} // namespace
+// A part search listed page by page in the order of its hits, so that the first screen does not
+// wait for every copy and sort value of thousands of matching rows. The first statement reads only
+// the matching rows (candidates) with the sort values it can give cheaply: an author or title part
+// the index row's heading, a part of a record's field every sort value of the record. They are
+// ranked here; each page then reads the copies of its records (at the location) and any further
+// sort values (from konyv_sorrend), each record looked up by its key. Candidates of one rank are
+// ordered by the further values within their page, so a page never splits them. Going up the
+// ranks, the first row of a record, volume and location is the one under its least heading; later
+// ones are left out, as the one-statement search removes them.
+class RankedPager final : public HitPager {
+public:
+    struct Candidate {
+        int id = 0;
+        QVariant own; // the matched heading
+        int rank = 0; // the order of the first sort value
+    };
 
-TitlePaging titlePaging()
+    // `rest`: the further sort columns of konyv_sorrend; `locationPattern`: the copies' location
+    // (null: everywhere).
+    RankedPager(db::Connection& db, std::vector<Candidate> candidates, QStringList rest, QVariant locationPattern,
+        const ListPaging& paging)
+        : db_(db)
+        , candidates_(std::move(candidates))
+        , rest_(std::move(rest))
+        , locationPattern_(std::move(locationPattern))
+        , paging_(paging)
+    {
+    }
+
+    bool next(QList<HitSource::Hit>& hits) override
+    {
+        // First pages until a screenful of hits (few of the headings may have copies at the
+        // location), then whole pages.
+        const std::size_t size
+            = std::size_t(std::max(1, hits.size() < paging_.screenful ? paging_.firstPage : paging_.page));
+        const std::size_t from = pos_;
+        std::size_t end = std::min(candidates_.size(), from + size);
+        while (end < candidates_.size() && candidates_[end].rank == candidates_[end - 1].rank)
+            ++end;
+        const QHash<int, Record> records = read(from, end);
+        for (std::size_t group = from; group < end;) {
+            std::size_t groupEnd = group;
+            while (groupEnd < end && candidates_[groupEnd].rank == candidates_[group].rank)
+                ++groupEnd;
+            struct Sorted {
+                HitSource::Hit hit;
+                const std::vector<Key>* rest;
+            };
+            std::vector<Sorted> sorted;
+            for (std::size_t i = group; i < groupEnd; ++i) {
+                const Candidate& c = candidates_[i];
+                const auto record = records.constFind(c.id);
+                if (record == records.cend())
+                    continue; // no copy (at the location)
+                for (const Copy& copy : record->copies) {
+                    HitKey key(c.id, copy.volume, copy.location, nullptr);
+                    if (seen_.contains(key))
+                        continue;
+                    seen_.insert(std::move(key));
+                    sorted.push_back({ HitSource::Hit { c.id, copy.volume, copy.location, c.own }, &record->rest });
+                }
+            }
+            std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+                for (std::size_t k = 0; k < a.rest->size(); ++k)
+                    if (const int by = compareKeys((*a.rest)[k], (*b.rest)[k]); by != 0)
+                        return by < 0;
+                return false;
+            });
+            for (Sorted& s : sorted)
+                hits << std::move(s.hit);
+            group = groupEnd;
+        }
+        pos_ = end;
+        return pos_ < candidates_.size();
+    }
+
+private:
+    // The keys a block looks up, "1,2,3,": the longest text parameter the engine takes from a
+    // UTF8 connection (8,191 characters).
+    static constexpr int kListLength = 8000;
+
+    struct Copy {
+        QVariant volume;
+        QVariant location;
+    };
+    struct Record {
+        std::vector<Key> rest;
+        std::vector<Copy> copies;
+    };
+
+    // The copies and sort values of the records of candidates [from, end): one block per
+    // kListLength characters of keys, which looks each record up by its key (a list of keys in "in (...)" costs the engine
+    // far more: it compares every row read with every key). Qt rewrites ":name" in a statement to
+    // a "?" placeholder, so the block's variables are written ": name".
+    QHash<int, Record> read(std::size_t from, std::size_t end)
+    {
+        QList<int> ids;
+        QSet<int> listed;
+        for (std::size_t i = from; i < end; ++i)
+            if (!listed.contains(candidates_[i].id)) {
+                listed.insert(candidates_[i].id);
+                ids << candidates_[i].id;
+            }
+        QStringList outputs { QStringLiteral("kotszam type of column kpld.kotszam"),
+            QStringLiteral("lhely type of column kpld.lhely") };
+        QStringList into { QStringLiteral("kotszam"), QStringLiteral("lhely") };
+        QStringList select { QStringLiteral("kpld.kotszam"), QStringLiteral("kpld.lhely") };
+        for (int k = 0; k < rest_.size(); ++k) {
+            outputs << QStringLiteral("v%1 type of column konyv_sorrend.%2").arg(k).arg(rest_.at(k));
+            into << QStringLiteral("v%1").arg(k);
+            select << QStringLiteral("r.") + rest_.at(k);
+        }
+        const bool atLocation = !locationPattern_.isNull();
+        const QString sql = QStringLiteral(
+            "execute block (ids varchar(8000) character set ascii = ?%1) returns (id integer, %2) as "
+            "declare p integer = 1; declare q integer; "
+            "begin "
+            "while (p <= char_length(ids)) do begin "
+            "q = position(',', ids, p); id = cast(substring(ids from p for q - p) as integer); p = q + 1; "
+            "for select %3 from kpld%6 where kpld.id = : id%4 "
+            "into %5 do suspend; "
+            "end end")
+                                .arg(atLocation ? QStringLiteral(", loc varchar(80) = ?") : QString(),
+                                    outputs.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")),
+                                    atLocation ? QStringLiteral(" and kpld.lhely like : loc") : QString(),
+                                    into.join(QStringLiteral(", ")),
+                                    rest_.isEmpty() ? QString()
+                                                    : QStringLiteral(" join konyv_sorrend r on r.id = kpld.id + 0"));
+        QHash<int, Record> records;
+        for (qsizetype at = 0; at < ids.size();) {
+            QString list;
+            while (at < ids.size() && list.size() + 12 <= kListLength)
+                list += QString::number(ids.at(at++)) + QLatin1Char(',');
+            db::Params params { list };
+            if (atLocation)
+                params << locationPattern_;
+            QSqlQuery query = db_.exec(sql, params);
+            while (query.next()) {
+                const int id = query.value(0).toInt();
+                auto record = records.find(id);
+                if (record == records.end()) {
+                    record = records.insert(id, Record {});
+                    for (int k = 0; k < rest_.size(); ++k)
+                        record->rest.push_back(keyOf(query.value(3 + k)));
+                }
+                record->copies.push_back({ query.value(1), query.value(2) });
+            }
+        }
+        return records;
+    }
+
+    // The sort key of a value; authors, titles and publications repeat, so each text's key is
+    // made once.
+    Key keyOf(const QVariant& value)
+    {
+        if (value.isNull() || !value.isValid() || isNumber(value))
+            return retrieval::keyOf(value, collator_);
+        const QString text = value.toString();
+        auto found = keys_.constFind(text);
+        if (found == keys_.cend())
+            found = keys_.insert(text, retrieval::keyOf(value, collator_));
+        return *found;
+    }
+
+    db::Connection& db_;
+    const std::vector<Candidate> candidates_;
+    const QStringList rest_;
+    const QVariant locationPattern_;
+    const ListPaging paging_;
+    const QCollator collator_ = hungarianCollator();
+    QSet<HitKey> seen_;
+    QHash<QString, Key> keys_;
+    std::size_t pos_ = 0;
+};
+
+// Ranks candidates by their sort values (the values of one candidate, in order) and sorts them:
+// equal ranks for values equal under the collation, as the one-statement search sorts them.
+void rankCandidates(std::vector<RankedPager::Candidate>& candidates, const std::vector<QVariantList>& values)
 {
-    return currentTitlePaging();
+    const std::size_t width = values.empty() ? 0 : std::size_t(values.front().size());
+    std::vector<int> ranks(candidates.size() * width);
+    for (std::size_t k = 0; k < width; ++k) {
+        ColumnRanks column;
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            ranks[i * width + k] = column.add(values[i].at(qsizetype(k)));
+        const std::vector<int> rank = column.ranks(hungarianCollator());
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            ranks[i * width + k] = rank[std::size_t(ranks[i * width + k])];
+    }
+    std::vector<std::size_t> order(candidates.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto less = [&](std::size_t a, std::size_t b) {
+        return std::lexicographical_compare(ranks.begin() + std::ptrdiff_t(a * width),
+            ranks.begin() + std::ptrdiff_t((a + 1) * width), ranks.begin() + std::ptrdiff_t(b * width),
+            ranks.begin() + std::ptrdiff_t((b + 1) * width));
+    };
+    std::stable_sort(order.begin(), order.end(), less);
+    std::vector<RankedPager::Candidate> sorted;
+    sorted.reserve(candidates.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        RankedPager::Candidate c = std::move(candidates[order[i]]);
+        c.rank = i == 0 ? 0 : sorted.back().rank + (less(order[i - 1], order[i]) ? 1 : 0);
+        sorted.push_back(std::move(c));
+    }
+    candidates = std::move(sorted);
 }
 
-void setTitlePaging(const TitlePaging& paging)
+// A part search listed page by page (RankedPager): an author or title part without a second value
+// (the matching index rows with their headings; the author, or title, and the publication come with
+// the copies), or a part of a record's subject, publication, printer or TMT (the matching records
+// with every sort value; only the copies come page by page). The first pages up to a screenful of
+// hits are listed at once. Nothing for any other search.
+std::optional<HitList> pagedPartSearch(db::Connection& db, const SearchRequest& request)
 {
-    currentTitlePaging() = paging;
+    if (request.match != MatchType::Substring || !request.second.trimmed().isEmpty())
+        return std::nullopt;
+    QString sql;
+    db::Params params;
+    QStringList rest;
+    bool ownIsHeading = false;
+    switch (request.criterion) {
+    case Criterion::Author:
+    case Criterion::Title: {
+        // The same rows as the one-statement search: the lower-cased index rows, the heading by its key.
+        const bool byAuthor = request.criterion == Criterion::Author;
+        const QString table = byAuthor ? QStringLiteral("kszerzo") : QStringLiteral("kcim");
+        sql = QStringLiteral("select s.id, %1.%2 from %1_szoveg s join %1 on %1.sorszam = s.sorszam + 0 "
+                             "where s.szoveg like ?")
+                  .arg(table, byAuthor ? QStringLiteral("szerzo") : QStringLiteral("cim"));
+        params << QLatin1Char('%') + storedTextForm(request.text, MatchType::Substring) + QLatin1Char('%');
+        rest = byAuthor ? QStringList { QStringLiteral("fc"), QStringLiteral("kiadas") }
+                        : QStringList { QStringLiteral("szerzo"), QStringLiteral("kiadas") };
+        ownIsHeading = true;
+        break;
+    }
+    case Criterion::Subject:
+    case Criterion::Publication:
+    case Criterion::Printer:
+    case Criterion::Tmt: {
+        const RecordColumn rc = recordColumn(request.criterion);
+        sql = QStringLiteral("select k.id, r.%1 from konyv_kereso k join konyv_sorrend r on r.id = k.id + 0 where ")
+                  .arg(QString::fromLatin1(rc.order).replace(QStringLiteral(", "), QStringLiteral(", r.")));
+        addStoredTextMatch(sql, params, int(request.criterion), request.text, request.match);
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+
+    std::vector<RankedPager::Candidate> candidates;
+    std::vector<QVariantList> values;
+    {
+        QSqlQuery query = db.exec(sql, params);
+        const int width = query.record().count() - 1;
+        while (query.next()) {
+            RankedPager::Candidate c;
+            c.id = query.value(0).toInt();
+            QVariantList v;
+            v.reserve(width);
+            for (int k = 1; k <= width; ++k)
+                v << query.value(k);
+            if (ownIsHeading)
+                c.own = v.first();
+            candidates.push_back(std::move(c));
+            values.push_back(std::move(v));
+        }
+    }
+    rankCandidates(candidates, values);
+    values.clear();
+
+    const ListPaging paging = currentListPaging();
+    auto pager = std::make_unique<RankedPager>(db, std::move(candidates), rest, locationPattern(request.location), paging);
+    QList<HitSource::Hit> hits;
+    bool more = true;
+    while (more && hits.size() < paging.screenful)
+        more = pager->next(hits);
+    if (!more)
+        pager.reset();
+    auto source = std::make_shared<HitSource>(db, searchPlan(request, {}).columns, std::move(hits), std::move(pager));
+    HitList list;
+    list.columns = source->names();
+    list.source = std::move(source);
+    return list;
+}
+
+} // namespace
+
+ListPaging listPaging()
+{
+    return currentListPaging();
+}
+
+void setListPaging(const ListPaging& paging)
+{
+    currentListPaging() = paging;
 }
 
 HitList search(db::Connection& db, const SearchRequest& request)
 {
-    if (request.criterion == Criterion::Language)
-        if (std::optional<HitList> paged = pagedLanguageSearch(db, request)) {
-            paged->kind = HitList::Kind::Search;
-            paged->criterion = request.criterion;
-            return std::move(*paged);
-        }
-    HitList hits = runPlan(db, searchPlan(request, {}));
-    if (hits.count() == 0 && request.criterion == Criterion::Subject) {
+    std::optional<HitList> paged
+        = request.criterion == Criterion::Language ? pagedLanguageSearch(db, request) : pagedPartSearch(db, request);
+    HitList hits = paged ? std::move(*paged) : runPlan(db, searchPlan(request, {}));
+    // A subject found nowhere: the text may be a synonym of a heading.
+    if (request.criterion == Criterion::Subject && hits.complete() && hits.available() == 0) {
         const Statement lookup = synonymStatement(request.text);
         const QVariant heading = db.scalar(lookup.sql, lookup.params);
         if (heading.isValid() && !heading.isNull())

@@ -128,17 +128,20 @@ struct HitList {
 
 HitList runStatement(db::Connection& db, const Statement& statement);
 
-// A language search that matches many records (most catalogues are in one language) lists its
-// hits page by page in title order, walking the titles' collation keys (retrieval/TitleKey.h)
-// instead of reading and sorting every copy of the catalogue first: the first page is there at
-// once, the rest follows while the grid is shown. These are its limits (tests make them small).
-struct TitlePaging {
-    int fromRecords = 5000; // listed page by page from this many matching records on
-    int firstPage = 300; // records read for the first page
-    int page = 2000; // records read for each further page
+// Lists listed page by page, so that the first screen is there at once and the rest follows while
+// the grid is shown. A language search that matches many records (most catalogues are in one
+// language) walks the titles' collation keys (retrieval/TitleKey.h) instead of reading and sorting
+// every copy of the catalogue first; an author or title part search reads the matching headings,
+// sorts them and reads the copies and the further sort values page by page. These are the limits
+// (tests make them small).
+struct ListPaging {
+    int fromRecords = 5000; // a language search is listed page by page from this many records on
+    int firstPage = 300; // records (headings) read for the first pages
+    int page = 2000; // records (headings) read for each further page
+    int screenful = 100; // a part search lists first pages until it has this many hits
 };
-TitlePaging titlePaging();
-void setTitlePaging(const TitlePaging& paging);
+ListPaging listPaging();
+void setListPaging(const ListPaging& paging);
 
 // Runs the search of a request, with the subject-synonym fallback: when a subject search finds
 // nothing and the raw text is a synonym in targyszo, the search runs again with its heading.

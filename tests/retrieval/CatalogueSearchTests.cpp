@@ -33,8 +33,8 @@ SearchRequest request(Criterion criterion, const QString& text)
 
 // The language search's paging limits for one block, the defaults back after it.
 struct PagingGuard {
-    explicit PagingGuard(const TitlePaging& paging) { setTitlePaging(paging); }
-    ~PagingGuard() { setTitlePaging(TitlePaging()); }
+    explicit PagingGuard(const ListPaging& paging) { setListPaging(paging); }
+    ~PagingGuard() { setListPaging(ListPaging()); }
 };
 
 class CatalogueSearchTest : public test::DbTest {
@@ -406,7 +406,7 @@ TEST_F(CatalogueSearchTest, LanguageSearchByPagesOrdersTitlesAlikeBeyondTheirKey
     addCopy(addRecord({ { "fc", "Other" }, { "nyelv", "angol" } }), 902);
 
     const auto compare = [&](const QString& stage) {
-        for (const TitlePaging& paging : { TitlePaging { 0, 1, 1 }, TitlePaging { 0, 2, 3 }, TitlePaging { 0, 300, 3000 } })
+        for (const ListPaging& paging : { ListPaging { 0, 1, 1 }, ListPaging { 0, 2, 3 }, ListPaging { 0, 300, 3000 } })
             for (const QString& location : { kEverywhere, QStringLiteral("Gyerek") })
                 for (MatchType match : { MatchType::Substring, MatchType::Prefix }) {
                     SCOPED_TRACE(QStringLiteral("%1, pages %2/%3, %4, %5")
@@ -447,6 +447,90 @@ TEST_F(CatalogueSearchTest, LanguageSearchByPagesOrdersTitlesAlikeBeyondTheirKey
     db.exec("update konyv set fc = ? where id = ?", { QStringLiteral("Aa"), ids.first() });
     EXPECT_EQ(db.scalar("select count(*) from konyv_sorrend where fc_kulcs is null").toInt(), 2);
     compare(QStringLiteral("changed"));
+}
+
+// An author or title part search listed page by page: equal headings (several records under one
+// title) are ordered by author and publication across page ends, a record found under two headings
+// is listed once per volume and location under the lesser one, records without copies at the
+// location are left out, and the first pages hold a screenful of hits.
+TEST_F(CatalogueSearchTest, PartSearchesByPagesKeepTheDefinitionsRowsAndOrder)
+{
+    const QList<QVariantMap> records = {
+        { { "fc", "Torony" }, { "szerzo", "Zsoldos Ürmös" }, { "kiadas", "Szeged" } },
+        { { "fc", "Torony" }, { "szerzo", "Ács Anna" }, { "kiadas", "Budapest" } },
+        { { "fc", "Torony" }, { "szerzo", "Ács Anna" }, { "kiadas", "Abony" } },
+        { { "fc", "TORONY" }, { "szerzo", "Csernus Hanna" } },
+        { { "fc", "torony" }, { "szerzo", "Cz Anna" } },
+        { { "fc", "Az öreg torony" }, { "ac", "Torony" }, { "szerzo", "Kis Anna" }, { "tft", "Annamária ; Kis Anna" } },
+        { { "fc", "Tornyok" }, { "ac", "A torony titka" }, { "szerzo", "Ősz Éva" } },
+        { { "fc", "Ötödik torony" }, { "szerzo", "Nagy Zsuzsanna" }, { "kiadas", "Győr" } },
+        { { "fc", "Őrtorony" }, { "szerzo", "Lyka Anna" } },
+        { { "fc", "Toronyóra" }, { "szerzo", "Dzsida Anna" } },
+    };
+    const QStringList locations = { "Felnőtt", "Gyerek", "Olvasóterem" };
+    for (int i = 0; i < records.size(); ++i) {
+        const int id = addRecord(records.at(i));
+        if (i == 4)
+            continue; // no copy
+        for (int c = 0; c <= i % 3; ++c) // up to three copies, two of them at one location
+            db.exec(QStringLiteral("insert into kpld (sorszam, id, lszam, lhely, kotszam, statusz) "
+                                   "values (?, ?, ?, ?, ?, '3 hét')"),
+                { ++lastCopy_, id, id * 10 + c, locations.at(i == 7 ? 2 : c % 2),
+                    i % 4 == 1 && c > 0 ? QVariant(QStringLiteral("2")) : QVariant() });
+    }
+
+    for (const ListPaging& paging : { ListPaging { 0, 1, 1, 1 }, ListPaging { 0, 2, 3, 1 }, ListPaging { 0, 1, 1, 4 },
+             listPaging() })
+        for (const auto& [criterion, text] : { std::pair { Criterion::Title, QStringLiteral("torony") },
+                 std::pair { Criterion::Title, QStringLiteral("TORONY") }, std::pair { Criterion::Author, QStringLiteral("anna") } })
+            for (const QString& location : { kEverywhere, QStringLiteral("Gyerek"), QStringLiteral("Olvasóterem") }) {
+                SCOPED_TRACE(QStringLiteral("%1 %2, pages %3/%4/%5, %6")
+                                 .arg(int(criterion))
+                                 .arg(text)
+                                 .arg(paging.firstPage)
+                                 .arg(paging.page)
+                                 .arg(paging.screenful)
+                                 .arg(location)
+                                 .toStdString());
+                const PagingGuard guard(paging);
+                const SearchRequest r { criterion, text, {}, location, MatchType::Substring };
+                const HitList expected = runStatement(db, searchStatement(r));
+                const HitList found = search(db, r);
+                if (paging.firstPage == 1 && expected.count() > paging.screenful + 2)
+                    EXPECT_LT(found.available(), expected.count()) << "listed page by page";
+                EXPECT_GE(found.available(), std::min(paging.screenful, expected.count()));
+                ASSERT_EQ(found.count(), expected.count());
+                const QString heading = criterion == Criterion::Title ? QStringLiteral("cim") : QStringLiteral("szerzo");
+                const QStringList keys = criterion == Criterion::Title ? QStringList { "cim", "szerzo", "kiadas" }
+                                                                       : QStringList { "szerzo", "fc", "kiadas" };
+                QStringList foundRows;
+                QStringList expectedRows;
+                for (int row = 0; row < found.count(); ++row) {
+                    QStringList f;
+                    QStringList e;
+                    for (const QString& key : keys) {
+                        f << found.value(row, key).toString();
+                        e << expected.value(row, key).toString();
+                    }
+                    EXPECT_EQ(f.join(" | "), e.join(" | ")) << "row " << row;
+                    for (const HitList* hits : { &found, &expected })
+                        (hits == &found ? foundRows : expectedRows)
+                            << QStringLiteral("%1 %2 %3 %4")
+                                   .arg(hits->recordId(row))
+                                   .arg(hits->value(row, "kotszam").toString(), hits->value(row, "lhely").toString(),
+                                       hits->value(row, heading).toString());
+                }
+                foundRows.sort();
+                expectedRows.sort();
+                EXPECT_EQ(foundRows, expectedRows);
+            }
+    // The fixture holds what it is meant to: a record under two headings, equal headings.
+    const HitList all = search(db, { Criterion::Title, "torony", {}, kEverywhere, MatchType::Substring });
+    QStringList titles;
+    for (int row = 0; row < all.count(); ++row)
+        titles << all.value(row, "cim").toString();
+    EXPECT_EQ(titles.count("Az öreg torony"), 3);
+    EXPECT_EQ(titles.count("Torony"), 1 + 2 + 2); // record 6's copies are under its lesser title
 }
 
 // The search window shows a language search listed page by page at once, with "..." after the
@@ -572,15 +656,19 @@ TEST_F(CatalogueSearchTest, EveryCriterionFindsTheRowsOfTheOneStatementDefinitio
     const QString columns[] = { "szakj", "raktj", "szerzo", "fc", "cim", "kotszam", "kotet", "kiadev", "sorszam",
         "kiadas", "tszo", "nyomda", "eto", "isbn", "issn", "tmt", "nyelv", "lszam", "vonalkod", "ter", "mt", "doktipus",
         "id", "lhely" };
-    // The language search also listed page by page in title order, with pages of one and of a few
-    // records (keys shared by more records than a page holds, pages ending inside a key).
-    const QList<TitlePaging> languagePagings = { titlePaging(), { 0, 1, 1 }, { 0, 5, 8 }, { 0, 13, 17 } };
+    // The language search and the part searches by author, title, subject, publication, printer and
+    // TMT also listed page by page, with pages of one and of a few records or headings (keys or headings shared by more rows than a
+    // page holds, pages ending inside them), one hit counting as a screenful.
+    const QList<ListPaging> pagings = { listPaging(), { 0, 1, 1, 1 }, { 0, 5, 8, 1 }, { 0, 13, 17, 1 } };
+    const auto listedByPages = [](Criterion c) {
+        return c == Criterion::Language || c == Criterion::Author || c == Criterion::Title || c == Criterion::Subject
+            || c == Criterion::Publication || c == Criterion::Printer || c == Criterion::Tmt;
+    };
     int compared = 0;
     for (const Typed& t : typed)
         for (MatchType match : { MatchType::Substring, MatchType::Exact, MatchType::Prefix })
             for (const QString& location : { kEverywhere, QStringLiteral("Felnőtt") })
-                for (const TitlePaging& paging :
-                    t.criterion == Criterion::Language ? languagePagings : languagePagings.mid(0, 1)) {
+                for (const ListPaging& paging : listedByPages(t.criterion) ? pagings : pagings.mid(0, 1)) {
                 const PagingGuard pagingGuard(paging);
                 const SearchRequest r { t.criterion, t.text, t.second, location, match };
                 SCOPED_TRACE(QStringLiteral("%1 \"%2\" \"%3\" %4 %5 paging %6/%7/%8")
@@ -594,7 +682,16 @@ TEST_F(CatalogueSearchTest, EveryCriterionFindsTheRowsOfTheOneStatementDefinitio
                                  .toStdString());
                 const HitList expected = runStatement(db, searchStatement(r));
                 const HitList found = search(db, r);
-                if (paging.firstPage == 1)
+                QStringList all;
+                for (const QString& c : columns)
+                    all << c;
+                const QStringList keys = order.value(t.criterion, all);
+                QSet<QString> firstKeys;
+                for (int row = 0; row < expected.count(); ++row)
+                    firstKeys.insert(expected.value(row, keys.first()).toString());
+                const bool paged = t.criterion == Criterion::Language
+                    || (match == MatchType::Substring && t.second.isEmpty() && listedByPages(t.criterion));
+                if (paging.firstPage == 1 && paged && firstKeys.size() > 1)
                     EXPECT_FALSE(found.complete()) << "listed page by page";
                 ASSERT_EQ(found.columns, expected.columns);
                 ASSERT_EQ(found.count(), expected.count());
@@ -607,10 +704,6 @@ TEST_F(CatalogueSearchTest, EveryCriterionFindsTheRowsOfTheOneStatementDefinitio
                                                                  : hits.value(row, name).toString());
                     return values.join(QStringLiteral(" | "));
                 };
-                QStringList all;
-                for (const QString& c : columns)
-                    all << c;
-                const QStringList keys = order.value(t.criterion, all);
                 QStringList expectedRows;
                 QStringList foundRows;
                 for (int row = 0; row < found.count(); ++row) {
