@@ -66,6 +66,58 @@ void addLocation(QString& where, db::Params& params, const QString& location)
     params << locationPattern(location);
 }
 
+// A statement run for each of many keys: `select <columns> from <from> where <key> = <each key>
+// <condition>`. The keys go into an execute block as one text, which looks each of them up by
+// its index: a list of keys in "in (...)" costs the engine far more, as it compares every row it
+// reads with every key in the list (500 keys: 40–90 ms against 4 ms).
+struct KeyedSelect {
+    QString from; // "kpld join konyv_sorrend r on r.id = kpld.id + 0"
+    QString key; // "kpld.id"
+    QStringList columns; // selected, each "<table>.<column>" of a table named in `from`
+    QStringList types; // their types, "type of column kpld.kotszam"
+    QString condition; // " and ...", may compare with ": loc"
+    QVariant loc; // bound to "loc" when valid
+};
+
+// Calls `onRow` with each row, its key in column 0 and the selected columns after it. Qt rewrites
+// ":name" in a statement to a "?" placeholder, so the block's variables are written ": name".
+template <typename OnRow>
+void selectByKeys(db::Connection& db, const QList<int>& keys, const KeyedSelect& select, OnRow onRow)
+{
+    // "1,2,3,": the longest text parameter the engine takes from a UTF8 connection is 8,191
+    // characters.
+    constexpr qsizetype kListLength = 8000;
+    QStringList outputs;
+    QStringList into;
+    for (qsizetype i = 0; i < select.columns.size(); ++i) {
+        outputs << QStringLiteral("c%1 %2").arg(i).arg(select.types.at(i));
+        into << QStringLiteral("c%1").arg(i);
+    }
+    const bool withLoc = select.loc.isValid();
+    const QString sql = QStringLiteral("execute block (ids varchar(8000) character set ascii = ?%1) "
+                                       "returns (k integer, %2) as "
+                                       "declare p integer = 1; declare q integer; "
+                                       "begin while (p <= char_length(ids)) do begin "
+                                       "q = position(',', ids, p); k = cast(substring(ids from p for q - p) as integer); "
+                                       "p = q + 1; "
+                                       "for select %3 from %4 where %5 = : k%6 into %7 do suspend; "
+                                       "end end")
+                            .arg(withLoc ? QStringLiteral(", loc varchar(80) = ?") : QString(),
+                                outputs.join(QStringLiteral(", ")), select.columns.join(QStringLiteral(", ")),
+                                select.from, select.key, select.condition, into.join(QStringLiteral(", ")));
+    for (qsizetype at = 0; at < keys.size();) {
+        QString list;
+        while (at < keys.size() && list.size() + 12 <= kListLength)
+            list += QString::number(keys.at(at++)) + QLatin1Char(',');
+        db::Params params { list };
+        if (withLoc)
+            params << select.loc;
+        QSqlQuery query = db.exec(sql, params);
+        while (query.next())
+            onRow(query);
+    }
+}
+
 bool hasWildcard(const QString& text)
 {
     return text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'));
@@ -504,24 +556,19 @@ private:
         }
         if (ids.isEmpty())
             return;
-        QStringList marks;
-        db::Params params;
-        for (int id : ids) {
-            marks << QStringLiteral("?");
-            params << id;
+        KeyedSelect select { QStringLiteral("konyv"), QStringLiteral("konyv.id"), {}, {}, {}, {} };
+        for (const QString& name : recordColumns_) {
+            select.columns << QStringLiteral("konyv.") + name;
+            select.types << QStringLiteral("type of column konyv.") + name;
         }
         try {
-            QSqlQuery query
-                = db_.exec(QStringLiteral("select id, %1 from konyv where id in (%2)")
-                               .arg(recordColumns_.join(QStringLiteral(", ")), marks.join(QLatin1Char(','))),
-                    params);
-            while (query.next()) {
+            selectByKeys(db_, ids, select, [&](const QSqlQuery& query) {
                 QVariantList values;
                 values.reserve(recordColumns_.size());
                 for (int i = 0; i < recordColumns_.size(); ++i)
                     values << query.value(i + 1);
                 records_.insert(query.value(0).toInt(), values);
-            }
+            });
         } catch (const db::DbError& error) {
             // Asked for while the grid paints: the cells stay empty instead of the view failing.
             qWarning("hit list: %s", qPrintable(error.message()));
@@ -1319,9 +1366,6 @@ public:
     }
 
 private:
-    // The keys a block looks up, "1,2,3,": the longest text parameter the engine takes from a
-    // UTF8 connection (8,191 characters).
-    static constexpr int kListLength = 8000;
 
     struct Copy {
         QVariant volume;
@@ -1332,10 +1376,7 @@ private:
         std::vector<Copy> copies;
     };
 
-    // The copies and sort values of the records of candidates [from, end): one block per
-    // kListLength characters of keys, which looks each record up by its key (a list of keys in "in (...)" costs the engine
-    // far more: it compares every row read with every key). Qt rewrites ":name" in a statement to
-    // a "?" placeholder, so the block's variables are written ": name".
+    // The copies and sort values of the records of candidates [from, end).
     QHash<int, Record> read(std::size_t from, std::size_t end)
     {
         QList<int> ids;
@@ -1345,51 +1386,29 @@ private:
                 listed.insert(candidates_[i].id);
                 ids << candidates_[i].id;
             }
-        QStringList outputs { QStringLiteral("kotszam type of column kpld.kotszam"),
-            QStringLiteral("lhely type of column kpld.lhely") };
-        QStringList into { QStringLiteral("kotszam"), QStringLiteral("lhely") };
-        QStringList select { QStringLiteral("kpld.kotszam"), QStringLiteral("kpld.lhely") };
-        for (int k = 0; k < rest_.size(); ++k) {
-            outputs << QStringLiteral("v%1 type of column konyv_sorrend.%2").arg(k).arg(rest_.at(k));
-            into << QStringLiteral("v%1").arg(k);
-            select << QStringLiteral("r.") + rest_.at(k);
+        KeyedSelect select { QStringLiteral("kpld"), QStringLiteral("kpld.id"),
+            { QStringLiteral("kpld.kotszam"), QStringLiteral("kpld.lhely") },
+            { QStringLiteral("type of column kpld.kotszam"), QStringLiteral("type of column kpld.lhely") }, {},
+            locationPattern_ };
+        if (!rest_.isEmpty())
+            select.from += QStringLiteral(" join konyv_sorrend r on r.id = kpld.id + 0");
+        for (const QString& c : rest_) {
+            select.columns << QStringLiteral("r.") + c;
+            select.types << QStringLiteral("type of column konyv_sorrend.") + c;
         }
-        const bool atLocation = !locationPattern_.isNull();
-        const QString sql = QStringLiteral(
-            "execute block (ids varchar(8000) character set ascii = ?%1) returns (id integer, %2) as "
-            "declare p integer = 1; declare q integer; "
-            "begin "
-            "while (p <= char_length(ids)) do begin "
-            "q = position(',', ids, p); id = cast(substring(ids from p for q - p) as integer); p = q + 1; "
-            "for select %3 from kpld%6 where kpld.id = : id%4 "
-            "into %5 do suspend; "
-            "end end")
-                                .arg(atLocation ? QStringLiteral(", loc varchar(80) = ?") : QString(),
-                                    outputs.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")),
-                                    atLocation ? QStringLiteral(" and kpld.lhely like : loc") : QString(),
-                                    into.join(QStringLiteral(", ")),
-                                    rest_.isEmpty() ? QString()
-                                                    : QStringLiteral(" join konyv_sorrend r on r.id = kpld.id + 0"));
+        if (!locationPattern_.isNull())
+            select.condition = QStringLiteral(" and kpld.lhely like : loc");
         QHash<int, Record> records;
-        for (qsizetype at = 0; at < ids.size();) {
-            QString list;
-            while (at < ids.size() && list.size() + 12 <= kListLength)
-                list += QString::number(ids.at(at++)) + QLatin1Char(',');
-            db::Params params { list };
-            if (atLocation)
-                params << locationPattern_;
-            QSqlQuery query = db_.exec(sql, params);
-            while (query.next()) {
-                const int id = query.value(0).toInt();
-                auto record = records.find(id);
-                if (record == records.end()) {
-                    record = records.insert(id, Record {});
-                    for (int k = 0; k < rest_.size(); ++k)
-                        record->rest.push_back(keyOf(query.value(3 + k)));
-                }
-                record->copies.push_back({ query.value(1), query.value(2) });
+        selectByKeys(db_, ids, select, [&](const QSqlQuery& query) {
+            const int id = query.value(0).toInt();
+            auto record = records.find(id);
+            if (record == records.end()) {
+                record = records.insert(id, Record {});
+                for (int k = 0; k < rest_.size(); ++k)
+                    record->rest.push_back(keyOf(query.value(3 + k)));
             }
-        }
+            record->copies.push_back({ query.value(1), query.value(2) });
+        });
         return records;
     }
 
