@@ -149,7 +149,9 @@ void setListPaging(const ListPaging& paging);
 // unsorted — and the duplicates are removed and the hits sorted here, under the Hungarian
 // collation of the text columns (QCollator, hu_HU: the order the engine's HU_HU collation gives).
 // Sorting the wide hit rows in the engine spilled to temporary files: seconds and about 100 MB
-// for ten thousand hits.
+// for ten thousand hits. A language search of many records and a part search by author, title,
+// subject, publication, printer or TMT come back listed page by page (ListPaging): available()
+// hits at once, the rest as fetchMore() or count() asks.
 HitList search(db::Connection& db, const SearchRequest& request);
 HitList newest(db::Connection& db, const QString& documentType, const QString& location);
 
