@@ -1120,6 +1120,23 @@ ListPaging& currentListPaging()
     return paging;
 }
 
+// The hit list of a request listed by `pager`: its first pages until it holds `screenful` hits (or
+// every hit), the rest as the list is asked for them.
+HitList pagedList(db::Connection& db, const SearchRequest& request, std::unique_ptr<HitPager> pager, int screenful)
+{
+    QList<HitSource::Hit> hits;
+    bool more = true;
+    while (more && hits.size() < screenful)
+        more = pager->next(hits);
+    if (!more)
+        pager.reset();
+    auto source = std::make_shared<HitSource>(db, searchPlan(request, {}).columns, std::move(hits), std::move(pager));
+    HitList list;
+    list.columns = source->names();
+    list.source = std::move(source);
+    return list;
+}
+
 // The hits of a language search in the order of the titles, then the authors, page by page:
 // each page reads the next records by the title key's index (konyv_sorrend.fc_kulcs) and, with
 // each of them, its language text and its copies. Records whose keys are equal (equal titles, or
@@ -1277,16 +1294,7 @@ std::optional<HitList> pagedLanguageSearch(db::Connection& db, const SearchReque
     }
     if (db.scalar(QStringLiteral("select first 1 1 from konyv_sorrend where fc_kulcs is null")).isValid())
         return std::nullopt;
-    auto pager = std::make_unique<TitlePager>(db, request, paging);
-    QList<HitSource::Hit> hits;
-    const bool more = pager->next(hits);
-    if (!more)
-        pager.reset();
-    auto source = std::make_shared<HitSource>(db, searchPlan(request, {}).columns, std::move(hits), std::move(pager));
-    HitList list;
-    list.columns = source->names();
-    list.source = std::move(source);
-    return list;
+    return pagedList(db, request, std::make_unique<TitlePager>(db, request, paging), 1);
 }
 
 // A part search listed page by page in the order of its hits, so that the first screen does not
@@ -1532,18 +1540,9 @@ std::optional<HitList> pagedPartSearch(db::Connection& db, const SearchRequest& 
     values.clear();
 
     const ListPaging paging = currentListPaging();
-    auto pager = std::make_unique<RankedPager>(db, std::move(candidates), rest, locationPattern(request.location), paging);
-    QList<HitSource::Hit> hits;
-    bool more = true;
-    while (more && hits.size() < paging.screenful)
-        more = pager->next(hits);
-    if (!more)
-        pager.reset();
-    auto source = std::make_shared<HitSource>(db, searchPlan(request, {}).columns, std::move(hits), std::move(pager));
-    HitList list;
-    list.columns = source->names();
-    list.source = std::move(source);
-    return list;
+    return pagedList(db, request,
+        std::make_unique<RankedPager>(db, std::move(candidates), rest, locationPattern(request.location), paging),
+        paging.screenful);
 }
 
 } // namespace
