@@ -7,8 +7,8 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QHash>
-#include <QSet>
 #include <QLocale>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -94,17 +94,18 @@ void selectByKeys(db::Connection& db, const QList<int>& keys, const KeyedSelect&
         into << QStringLiteral("c%1").arg(i);
     }
     const bool withLoc = select.loc.isValid();
-    const QString sql = QStringLiteral("execute block (ids varchar(8000) character set ascii = ?%1) "
-                                       "returns (k integer, %2) as "
-                                       "declare p integer = 1; declare q integer; "
-                                       "begin while (p <= char_length(ids)) do begin "
-                                       "q = position(',', ids, p); k = cast(substring(ids from p for q - p) as integer); "
-                                       "p = q + 1; "
-                                       "for select %3 from %4 where %5 = : k%6 into %7 do suspend; "
-                                       "end end")
-                            .arg(withLoc ? QStringLiteral(", loc varchar(80) = ?") : QString(),
-                                outputs.join(QStringLiteral(", ")), select.columns.join(QStringLiteral(", ")),
-                                select.from, select.key, select.condition, into.join(QStringLiteral(", ")));
+    const QString sql
+        = QStringLiteral("execute block (ids varchar(8000) character set ascii = ?%1) "
+                         "returns (k integer, %2) as "
+                         "declare p integer = 1; declare q integer; "
+                         "begin while (p <= char_length(ids)) do begin "
+                         "q = position(',', ids, p); k = cast(substring(ids from p for q - p) as integer); "
+                         "p = q + 1; "
+                         "for select %3 from %4 where %5 = : k%6 into %7 do suspend; "
+                         "end end")
+              .arg(withLoc ? QStringLiteral(", loc varchar(80) = ?") : QString(), outputs.join(QStringLiteral(", ")),
+                  select.columns.join(QStringLiteral(", ")), select.from, select.key, select.condition,
+                  into.join(QStringLiteral(", ")));
     for (qsizetype at = 0; at < keys.size();) {
         QString list;
         while (at < keys.size() && list.size() + 12 <= kListLength)
@@ -144,9 +145,9 @@ QString storedTextCondition(int field, const QString& text, MatchType match, db:
     const QString lowered = storedTextForm(text, match);
     params << field;
     if (match == MatchType::Substring || hasWildcard(lowered)) {
-        params << (match == MatchType::Substring       ? QLatin1Char('%') + lowered + QLatin1Char('%')
-                          : match == MatchType::Prefix ? lowered + QLatin1Char('%')
-                                                       : lowered);
+        params << (match == MatchType::Substring ? QLatin1Char('%') + lowered + QLatin1Char('%')
+                : match == MatchType::Prefix     ? lowered + QLatin1Char('%')
+                                                 : lowered);
         return QStringLiteral("k.mezo = ? and k.szoveg like ?");
     }
     params << lowered;
@@ -1280,7 +1281,8 @@ std::optional<HitList> pagedLanguageSearch(db::Connection& db, const SearchReque
     db::Params params { paging.fromRecords };
     const QString match = storedTextCondition(int(Criterion::Language), request.text, request.match, params);
     const int matching
-        = db.scalar(QStringLiteral("select count(*) from (select first ? k.id from konyv_kereso k where %1)").arg(match),
+        = db.scalar(
+                QStringLiteral("select count(*) from (select first ? k.id from konyv_kereso k where %1)").arg(match),
                 params)
               .toInt();
     if (matching < paging.fromRecords)
@@ -1310,8 +1312,8 @@ class RankedPager final : public HitPager {
 public:
     struct Candidate {
         int id = 0;
-        QVariant own; // the matched heading
-        int rank = 0; // the order of the first sort value
+        QVariant own; // the matched heading (an author or title part)
+        int rank = 0; // its place in the order of the sort values the first statement gave
     };
 
     // `rest`: the further sort columns of konyv_sorrend; `locationPattern`: the copies' location
@@ -1374,7 +1376,6 @@ public:
     }
 
 private:
-
     struct Copy {
         QVariant volume;
         QVariant location;

@@ -180,7 +180,8 @@ TEST_F(CatalogueSearchTest, ACatalogueFromBeforeTheSearchTextsGetsThemWhenOpened
     const int id = addRecord({ { "szerzo", "Szabó Ödön" }, { "fc", "Kertek" }, { "tszo", "Kertészet" },
         { "nyomda", "Alföldi Nyomda" }, { "isbn", "963-11-2233-X" }, { "issn", "1234-5678" } });
     addCopy(id, 1);
-    for (const char* trigger : { "konyv_kereso_iras", "konyv_szam_vege_iras", "kszerzo_szoveg_iras", "kcim_szoveg_iras" })
+    for (const char* trigger :
+        { "konyv_kereso_iras", "konyv_szam_vege_iras", "kszerzo_szoveg_iras", "kcim_szoveg_iras" })
         db.exec(QStringLiteral("drop trigger ") + QLatin1String(trigger));
     for (const char* table : { "konyv_kereso", "konyv_sorrend", "konyv_szam_vege", "kszerzo_szoveg", "kcim_szoveg" })
         db.exec(QStringLiteral("drop table ") + QLatin1String(table));
@@ -432,7 +433,8 @@ TEST_F(CatalogueSearchTest, LanguageSearchByPagesOrdersTitlesAlikeBeyondTheirKey
                             (hits == &found ? foundRows : expectedRows)
                                 << QStringLiteral("%1 %2 %3")
                                        .arg(hits->recordId(row))
-                                       .arg(hits->value(row, "kotszam").toString(), hits->value(row, "lhely").toString());
+                                       .arg(hits->value(row, "kotszam").toString(),
+                                           hits->value(row, "lhely").toString());
                     }
                     foundRows.sort();
                     expectedRows.sort();
@@ -479,10 +481,11 @@ TEST_F(CatalogueSearchTest, PartSearchesByPagesKeepTheDefinitionsRowsAndOrder)
                     i % 4 == 1 && c > 0 ? QVariant(QStringLiteral("2")) : QVariant() });
     }
 
-    for (const ListPaging& paging : { ListPaging { 0, 1, 1, 1 }, ListPaging { 0, 2, 3, 1 }, ListPaging { 0, 1, 1, 4 },
-             listPaging() })
+    for (const ListPaging& paging :
+        { ListPaging { 0, 1, 1, 1 }, ListPaging { 0, 2, 3, 1 }, ListPaging { 0, 1, 1, 4 }, listPaging() })
         for (const auto& [criterion, text] : { std::pair { Criterion::Title, QStringLiteral("torony") },
-                 std::pair { Criterion::Title, QStringLiteral("TORONY") }, std::pair { Criterion::Author, QStringLiteral("anna") } })
+                 std::pair { Criterion::Title, QStringLiteral("TORONY") },
+                 std::pair { Criterion::Author, QStringLiteral("anna") } })
             for (const QString& location : { kEverywhere, QStringLiteral("Gyerek"), QStringLiteral("Olvasóterem") }) {
                 SCOPED_TRACE(QStringLiteral("%1 %2, pages %3/%4/%5, %6")
                                  .arg(int(criterion))
@@ -500,7 +503,8 @@ TEST_F(CatalogueSearchTest, PartSearchesByPagesKeepTheDefinitionsRowsAndOrder)
                     EXPECT_LT(found.available(), expected.count()) << "listed page by page";
                 EXPECT_GE(found.available(), std::min(paging.screenful, expected.count()));
                 ASSERT_EQ(found.count(), expected.count());
-                const QString heading = criterion == Criterion::Title ? QStringLiteral("cim") : QStringLiteral("szerzo");
+                const QString heading
+                    = criterion == Criterion::Title ? QStringLiteral("cim") : QStringLiteral("szerzo");
                 const QStringList keys = criterion == Criterion::Title ? QStringList { "cim", "szerzo", "kiadas" }
                                                                        : QStringList { "szerzo", "fc", "kiadas" };
                 QStringList foundRows;
@@ -657,8 +661,8 @@ TEST_F(CatalogueSearchTest, EveryCriterionFindsTheRowsOfTheOneStatementDefinitio
         "kiadas", "tszo", "nyomda", "eto", "isbn", "issn", "tmt", "nyelv", "lszam", "vonalkod", "ter", "mt", "doktipus",
         "id", "lhely" };
     // The language search and the part searches by author, title, subject, publication, printer and
-    // TMT also listed page by page, with pages of one and of a few records or headings (keys or headings shared by more rows than a
-    // page holds, pages ending inside them), one hit counting as a screenful.
+    // TMT also listed page by page, with pages of one and of a few records or headings (keys or headings shared by more
+    // rows than a page holds, pages ending inside them), one hit counting as a screenful.
     const QList<ListPaging> pagings = { listPaging(), { 0, 1, 1, 1 }, { 0, 5, 8, 1 }, { 0, 13, 17, 1 } };
     const auto listedByPages = [](Criterion c) {
         return c == Criterion::Language || c == Criterion::Author || c == Criterion::Title || c == Criterion::Subject
@@ -669,52 +673,52 @@ TEST_F(CatalogueSearchTest, EveryCriterionFindsTheRowsOfTheOneStatementDefinitio
         for (MatchType match : { MatchType::Substring, MatchType::Exact, MatchType::Prefix })
             for (const QString& location : { kEverywhere, QStringLiteral("Felnőtt") })
                 for (const ListPaging& paging : listedByPages(t.criterion) ? pagings : pagings.mid(0, 1)) {
-                const PagingGuard pagingGuard(paging);
-                const SearchRequest r { t.criterion, t.text, t.second, location, match };
-                SCOPED_TRACE(QStringLiteral("%1 \"%2\" \"%3\" %4 %5 paging %6/%7/%8")
-                                 .arg(int(t.criterion))
-                                 .arg(t.text, t.second)
-                                 .arg(int(match))
-                                 .arg(location)
-                                 .arg(paging.fromRecords)
-                                 .arg(paging.firstPage)
-                                 .arg(paging.page)
-                                 .toStdString());
-                const HitList expected = runStatement(db, searchStatement(r));
-                const HitList found = search(db, r);
-                QStringList all;
-                for (const QString& c : columns)
-                    all << c;
-                const QStringList keys = order.value(t.criterion, all);
-                QSet<QString> firstKeys;
-                for (int row = 0; row < expected.count(); ++row)
-                    firstKeys.insert(expected.value(row, keys.first()).toString());
-                const bool paged = t.criterion == Criterion::Language
-                    || (match == MatchType::Substring && t.second.isEmpty() && listedByPages(t.criterion));
-                if (paging.firstPage == 1 && paged && firstKeys.size() > 1)
-                    EXPECT_FALSE(found.complete()) << "listed page by page";
-                ASSERT_EQ(found.columns, expected.columns);
-                ASSERT_EQ(found.count(), expected.count());
-                compared += found.count();
-                const auto line = [&](const HitList& hits, int row, const QStringList& names) {
-                    QStringList values;
-                    for (const QString& name : names)
-                        values << (hits.columnIndex(name) < 0    ? QStringLiteral("-")
-                                : hits.value(row, name).isNull() ? QStringLiteral("<null>")
-                                                                 : hits.value(row, name).toString());
-                    return values.join(QStringLiteral(" | "));
-                };
-                QStringList expectedRows;
-                QStringList foundRows;
-                for (int row = 0; row < found.count(); ++row) {
-                    EXPECT_EQ(line(found, row, keys), line(expected, row, keys)) << "row " << row;
-                    expectedRows << line(expected, row, all);
-                    foundRows << line(found, row, all);
+                    const PagingGuard pagingGuard(paging);
+                    const SearchRequest r { t.criterion, t.text, t.second, location, match };
+                    SCOPED_TRACE(QStringLiteral("%1 \"%2\" \"%3\" %4 %5 paging %6/%7/%8")
+                                     .arg(int(t.criterion))
+                                     .arg(t.text, t.second)
+                                     .arg(int(match))
+                                     .arg(location)
+                                     .arg(paging.fromRecords)
+                                     .arg(paging.firstPage)
+                                     .arg(paging.page)
+                                     .toStdString());
+                    const HitList expected = runStatement(db, searchStatement(r));
+                    const HitList found = search(db, r);
+                    QStringList all;
+                    for (const QString& c : columns)
+                        all << c;
+                    const QStringList keys = order.value(t.criterion, all);
+                    QSet<QString> firstKeys;
+                    for (int row = 0; row < expected.count(); ++row)
+                        firstKeys.insert(expected.value(row, keys.first()).toString());
+                    const bool paged = t.criterion == Criterion::Language
+                        || (match == MatchType::Substring && t.second.isEmpty() && listedByPages(t.criterion));
+                    if (paging.firstPage == 1 && paged && firstKeys.size() > 1)
+                        EXPECT_FALSE(found.complete()) << "listed page by page";
+                    ASSERT_EQ(found.columns, expected.columns);
+                    ASSERT_EQ(found.count(), expected.count());
+                    compared += found.count();
+                    const auto line = [&](const HitList& hits, int row, const QStringList& names) {
+                        QStringList values;
+                        for (const QString& name : names)
+                            values << (hits.columnIndex(name) < 0    ? QStringLiteral("-")
+                                    : hits.value(row, name).isNull() ? QStringLiteral("<null>")
+                                                                     : hits.value(row, name).toString());
+                        return values.join(QStringLiteral(" | "));
+                    };
+                    QStringList expectedRows;
+                    QStringList foundRows;
+                    for (int row = 0; row < found.count(); ++row) {
+                        EXPECT_EQ(line(found, row, keys), line(expected, row, keys)) << "row " << row;
+                        expectedRows << line(expected, row, all);
+                        foundRows << line(found, row, all);
+                    }
+                    expectedRows.sort();
+                    foundRows.sort();
+                    EXPECT_EQ(foundRows, expectedRows);
                 }
-                expectedRows.sort();
-                foundRows.sort();
-                EXPECT_EQ(foundRows, expectedRows);
-            }
     EXPECT_GT(compared, 500); // the fixture finds something for most requests
 }
 
