@@ -128,6 +128,7 @@ int main(int argc, char** argv)
             { Criterion::Author, "author + title", "szabó", "tor" },
             { Criterion::Title, "title", "torony", "" },
             { Criterion::Title, "title", "ablak tűz", "" },
+            { Criterion::Title, "title, two letters", "er", "" },
             { Criterion::Subject, "subject", "kert", "" },
             { Criterion::Publication, "publication", "budapest : nagy", "" },
             { Criterion::Year, "year", "1990", "" },
