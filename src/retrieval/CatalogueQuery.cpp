@@ -51,13 +51,14 @@ void addSecond(QString& where, db::Params& params, const QString& column, const 
     params << m.value;
 }
 
-// The copy-location condition: the chosen location as a prefix; nothing under "Mindenhol", so
-// copies without a location are found there too.
+// The chosen location as a prefix pattern; null under "Mindenhol".
 QVariant locationPattern(const QString& location)
 {
     return everywhere(location) ? QVariant() : QVariant(location.left(kLocationLength - 1) + QLatin1Char('%'));
 }
 
+// The copy-location condition: the chosen location as a prefix; nothing under "Mindenhol", so
+// copies without a location are found there too.
 void addLocation(QString& where, db::Params& params, const QString& location)
 {
     if (everywhere(location))
@@ -135,6 +136,13 @@ QString storedTextForm(const QString& text, MatchType match)
     QString lowered = text.trimmed().toLower();
     lowered.truncate(kPatternLength - wildcards);
     return lowered;
+}
+
+// A part of an author or title compared with the lower-cased index rows (kszerzo_szoveg,
+// kcim_szoveg): "like" with the text's search form between wildcards.
+QString indexRowPartPattern(const QString& text)
+{
+    return QLatin1Char('%') + storedTextForm(text, MatchType::Substring) + QLatin1Char('%');
 }
 
 // The comparison of the record's stored search text (konyv_kereso "k", lower-cased) of one field
@@ -1007,7 +1015,7 @@ Plan searchPlan(const SearchRequest& request, const QString& subjectPattern)
                                    "join kpld on kpld.id = s.id + 0 join konyv_sorrend r on r.id = s.id + 0 "
                                    "where s.szoveg like ?")
                         .arg(table);
-            params << QLatin1Char('%') + storedTextForm(request.text, MatchType::Substring) + QLatin1Char('%');
+            params << indexRowPartPattern(request.text);
         } else {
             where = QStringLiteral(
                 "from %1 join kpld on kpld.id = %1.id + 0 join konyv_sorrend r on r.id = %1.id + 0 where ")
@@ -1119,6 +1127,25 @@ ListPaging& currentListPaging()
 {
     static ListPaging paging;
     return paging;
+}
+
+// A hit with the values that order it among hits whose earlier sort values are equal.
+struct OrderedHit {
+    HitSource::Hit hit;
+    std::vector<Key> order;
+};
+
+// Appends a group of hits sorted by their values (stable: equal ones keep their order).
+void appendInOrder(std::vector<OrderedHit>& group, QList<HitSource::Hit>& hits)
+{
+    std::stable_sort(group.begin(), group.end(), [](const OrderedHit& a, const OrderedHit& b) {
+        for (std::size_t k = 0; k < a.order.size(); ++k)
+            if (const int by = compareKeys(a.order[k], b.order[k]); by != 0)
+                return by < 0;
+        return false;
+    });
+    for (OrderedHit& h : group)
+        hits << std::move(h.hit);
 }
 
 // The hit list of a request listed by `pager`: its first pages until it holds `screenful` hits (or
@@ -1234,12 +1261,7 @@ private:
             std::size_t to = from;
             while (to < end && rows[to].key == rows[from].key)
                 ++to;
-            struct Sorted {
-                const Row* row;
-                Key title;
-                Key author;
-            };
-            std::vector<Sorted> group;
+            std::vector<OrderedHit> group;
             QSet<HitKey> seen;
             for (std::size_t i = from; i < to; ++i) {
                 const Row& row = rows[i];
@@ -1249,14 +1271,10 @@ private:
                 if (seen.contains(key))
                     continue;
                 seen.insert(key);
-                group.push_back({ &row, keyOf(row.title, collator_), keyOf(row.author, collator_) });
+                group.push_back({ HitSource::Hit { row.id, row.volume, row.location, {} },
+                    { keyOf(row.title, collator_), keyOf(row.author, collator_) } });
             }
-            std::stable_sort(group.begin(), group.end(), [](const Sorted& a, const Sorted& b) {
-                const int byTitle = compareKeys(a.title, b.title);
-                return byTitle != 0 ? byTitle < 0 : compareKeys(a.author, b.author) < 0;
-            });
-            for (const Sorted& s : group)
-                hits << HitSource::Hit { s.row->id, s.row->volume, s.row->location, {} };
+            appendInOrder(group, hits);
             from = to;
         }
     }
@@ -1339,16 +1357,12 @@ public:
         while (end < candidates_.size() && candidates_[end].rank == candidates_[end - 1].rank)
             ++end;
         const QHash<int, Record> records = read(from, end);
-        for (std::size_t group = from; group < end;) {
-            std::size_t groupEnd = group;
-            while (groupEnd < end && candidates_[groupEnd].rank == candidates_[group].rank)
+        for (std::size_t first = from; first < end;) {
+            std::size_t groupEnd = first;
+            while (groupEnd < end && candidates_[groupEnd].rank == candidates_[first].rank)
                 ++groupEnd;
-            struct Sorted {
-                HitSource::Hit hit;
-                const std::vector<Key>* rest;
-            };
-            std::vector<Sorted> sorted;
-            for (std::size_t i = group; i < groupEnd; ++i) {
+            std::vector<OrderedHit> group;
+            for (std::size_t i = first; i < groupEnd; ++i) {
                 const Candidate& c = candidates_[i];
                 const auto record = records.constFind(c.id);
                 if (record == records.cend())
@@ -1358,18 +1372,11 @@ public:
                     if (seen_.contains(key))
                         continue;
                     seen_.insert(std::move(key));
-                    sorted.push_back({ HitSource::Hit { c.id, copy.volume, copy.location, c.own }, &record->rest });
+                    group.push_back({ HitSource::Hit { c.id, copy.volume, copy.location, c.own }, record->rest });
                 }
             }
-            std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
-                for (std::size_t k = 0; k < a.rest->size(); ++k)
-                    if (const int by = compareKeys((*a.rest)[k], (*b.rest)[k]); by != 0)
-                        return by < 0;
-                return false;
-            });
-            for (Sorted& s : sorted)
-                hits << std::move(s.hit);
-            group = groupEnd;
+            appendInOrder(group, hits);
+            first = groupEnd;
         }
         pos_ = end;
         return pos_ < candidates_.size();
@@ -1499,7 +1506,7 @@ std::optional<HitList> pagedPartSearch(db::Connection& db, const SearchRequest& 
         sql = QStringLiteral("select s.id, %1.%2 from %1_szoveg s join %1 on %1.sorszam = s.sorszam + 0 "
                              "where s.szoveg like ?")
                   .arg(table, byAuthor ? QStringLiteral("szerzo") : QStringLiteral("cim"));
-        params << QLatin1Char('%') + storedTextForm(request.text, MatchType::Substring) + QLatin1Char('%');
+        params << indexRowPartPattern(request.text);
         rest = byAuthor ? QStringList { QStringLiteral("fc"), QStringLiteral("kiadas") }
                         : QStringList { QStringLiteral("szerzo"), QStringLiteral("kiadas") };
         ownIsHeading = true;

@@ -131,8 +131,9 @@ HitList runStatement(db::Connection& db, const Statement& statement);
 // Lists listed page by page, so that the first screen is there at once and the rest follows while
 // the grid is shown. A language search that matches many records (most catalogues are in one
 // language) walks the titles' collation keys (retrieval/TitleKey.h) instead of reading and sorting
-// every copy of the catalogue first; an author or title part search reads the matching headings,
-// sorts them and reads the copies and the further sort values page by page. These are the limits
+// every copy of the catalogue first; a part search by author, title, subject, publication, printer
+// or TMT reads the matching rows with their first sort values, sorts them and reads the copies (and
+// any further sort values) page by page. These are the limits
 // (tests make them small).
 struct ListPaging {
     int fromRecords = 5000; // a language search is listed page by page from this many records on
